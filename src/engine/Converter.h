@@ -39,6 +39,10 @@ public:
     // Takes the two input paths and derives `OutFile` from the document's file name.
     void SetFiles(const std::string& docPath, const std::string& templatePath);
 
+    // Makes the next jobs take the template from memory instead of reading `TemplateFile`;
+    // `SetFiles` goes back to the file. The bytes are used exactly as a file holding them.
+    void SetTemplateText(std::string templateText);
+
     // The file job: reads `DocFile` and `TemplateFile` and replaces `OutFile` atomically.
     std::string Convert(bool numberParagraphs);
 
@@ -104,6 +108,10 @@ private:
     std::string WriteHtml(std::string_view templateText, bool numberParagraphs,
                           const TByteSink& sink);
     std::string RunFileJob(bool numberParagraphs, const TByteSink* sink);
+
+    // Set by `SetTemplateText`, cleared by `SetFiles`.
+    bool HasTemplateText = false;
+    std::string TemplateText;
 
     // `CharMap` laid out for the decoder's inner loop: entry length and up to 7 bytes.
     struct TFastEntry {
