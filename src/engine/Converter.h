@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "StatusTexts.h"
 
@@ -99,15 +98,15 @@ private:
     };
 
     // The byte at `i`, or -1 when `i` lies outside the document.
-    int ByteAt(std::int32_t i) const {
-        return i >= 0 && i < DataSize ? Data[i] : -1;
-    }
+    int ByteAt(std::int32_t i) const { return i >= 0 && i < DataSize ? Data[i] : -1; }
     std::int32_t FindMemoised(TSearchMemo& memo, const std::uint8_t* pattern, std::int32_t length,
                               std::int32_t start) const;
     void RebuildFastMap();
     std::string WriteHtml(std::string_view templateText, bool numberParagraphs,
                           const TByteSink& sink);
+    // The file job; without a sink the output goes to `OutFile`.
     std::string RunFileJob(bool numberParagraphs, const TByteSink* sink);
+    std::string GuardedFileJob(bool numberParagraphs, const TByteSink* sink);
 
     // Set by `SetTemplateText`, cleared by `SetFiles`.
     bool HasTemplateText = false;
@@ -121,7 +120,7 @@ private:
     std::array<TFastEntry, 256> FastMap{};
 
     // The document bytes while a file job holds them.
-    std::vector<std::uint8_t> DataBuffer;
+    std::string DataBuffer;
     mutable TSearchMemo PairMemo;
     mutable TSearchMemo EndByteMemo;
     // Working texts of `ReadParagraph`, kept to reuse their storage.

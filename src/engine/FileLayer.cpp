@@ -1,0 +1,147 @@
+#include "FileLayer.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Closes a descriptor on every way out of a function.
+class TFdCloser {
+public:
+    explicit TFdCloser(int fd) : Fd(fd) {}
+    ~TFdCloser() {
+        if (Fd >= 0) {
+            ::close(Fd);
+        }
+    }
+    TFdCloser(const TFdCloser&) = delete;
+    TFdCloser& operator=(const TFdCloser&) = delete;
+
+private:
+    int Fd;
+};
+
+// New outputs get the usual permissions of a created file. The mask is read once, at the
+// first job, before any worker thread could create files of its own.
+mode_t CreatedFileMode() {
+    static const mode_t mode = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit) {
+    TFileRead result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return result;
+    }
+    TFdCloser closer(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        return result;
+    }
+    result.Opened = true;
+    if (info.st_size >= sizeLimit) {
+        result.TooLarge = true;
+        return result;
+    }
+    result.Bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < result.Bytes.size()) {
+        const ssize_t n = ::read(fd, result.Bytes.data() + done, result.Bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            result.Bytes.clear(); // a failed read counts as no bytes at all
+            return result;
+        }
+        if (n == 0) {
+            break; // the file shrank while we read it
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    result.Bytes.resize(done);
+    return result;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+TAtomicFile::TAtomicFile(std::string target) : Target(std::move(target)) {
+    struct stat info {};
+    if (Target.empty() || (::stat(Target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+        return;
+    }
+    std::string pattern = FolderOf(Target) + ".parsetta-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // mkstemp creates the name exclusively: it never opens an existing file or link.
+    Fd = ::mkstemp(name.data());
+    if (Fd < 0) {
+        return;
+    }
+    TempPath = name.data();
+    if (::fchmod(Fd, CreatedFileMode()) != 0) {
+        Discard();
+    }
+}
+
+TAtomicFile::~TAtomicFile() {
+    Discard();
+}
+
+bool TAtomicFile::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(Fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool TAtomicFile::Commit() {
+    const bool synced = ::fsync(Fd) == 0;
+    const bool closed = ::close(Fd) == 0;
+    Fd = -1;
+    const bool stored = synced && closed;
+    if (!stored || ::rename(TempPath.c_str(), Target.c_str()) != 0) {
+        Discard();
+        return false;
+    }
+    TempPath.clear();
+    return true;
+}
+
+void TAtomicFile::Discard() {
+    if (Fd >= 0) {
+        ::close(Fd);
+        Fd = -1;
+    }
+    if (!TempPath.empty()) {
+        ::unlink(TempPath.c_str());
+        TempPath.clear();
+    }
+}
