@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds, and runs every test: the optimised build, a short fuzzing
+# run, and the whole suite once more under AddressSanitizer and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+cmake --preset release
+cmake --build --preset release -j "$jobs"
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+
+if [ -x fuzz/run.sh ]; then
+  bash fuzz/run.sh "${PARSETTA_FUZZ_SECONDS:-20}"
+fi
+
+ctest --preset release -j "$jobs"
+ctest --preset asan -j "$jobs"
