@@ -1,0 +1,76 @@
+// Writes the documents that bench/compare converts:
+//
+//     make_bench_documents document MIB FILE   one document of MIB mebibytes
+//     make_bench_documents batch COUNT DIR     COUNT documents of 8 to 256 KiB, DIR/doc-NNN.trd
+//
+// The bytes depend on nothing but the arguments.
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "ProseDocument.h"
+
+namespace {
+
+constexpr std::uint64_t DocumentSeed = 20240611;
+constexpr std::uint64_t BatchSeed = 19210101;
+constexpr std::size_t KiB = 1024;
+constexpr std::size_t SmallestBatchDocument = 8 * KiB;
+constexpr std::size_t LargestBatchDocument = 256 * KiB;
+
+bool ParseCount(std::string_view text, std::size_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value > 0;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "make_bench_documents: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Sizes spread evenly over the range, in a fixed order that is not sorted by size (7919 is a
+// prime, so for any count below it the steps visit every slot once).
+std::size_t BatchDocumentSize(std::size_t index, std::size_t count) {
+    const std::size_t slot = index * 7919 % count;
+    return SmallestBatchDocument + slot * (LargestBatchDocument - SmallestBatchDocument) / count;
+}
+
+bool WriteBatch(std::size_t count, const std::string& dir) {
+    for (std::size_t i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/doc-%03zu.trd", i);
+        const std::string bytes = MakeProseDocument(BatchDocumentSize(i, count), BatchSeed + i);
+        if (!WriteFile(dir + name, bytes)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::size_t count = 0;
+    if (argc != 4 || !ParseCount(argv[2], count)) {
+        std::fprintf(stderr, "usage: make_bench_documents document MIB FILE\n"
+                             "       make_bench_documents batch COUNT DIR\n");
+        return 2;
+    }
+    const std::string_view kind = argv[1];
+    if (kind == "document") {
+        return WriteFile(argv[3], MakeProseDocument(count * KiB * KiB, DocumentSeed)) ? 0 : 1;
+    }
+    if (kind == "batch") {
+        return WriteBatch(count, argv[3]) ? 0 : 1;
+    }
+    std::fprintf(stderr, "make_bench_documents: unknown kind %s\n", argv[1]);
+    return 2;
+}
