@@ -1,0 +1,108 @@
+// The document or the template cannot be read: a folder in its place, or no read permission.
+// The job says which input failed, reads nothing further and leaves the earlier output alone.
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+#include "FaultFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Takes every permission from a file for as long as the object lives.
+class TUnreadableFile {
+public:
+    explicit TUnreadableFile(std::string path)
+        : Path(std::move(path)), Saved(fs::status(Path).permissions()) {
+        fs::permissions(Path, fs::perms::none);
+    }
+    ~TUnreadableFile() { fs::permissions(Path, Saved); }
+    TUnreadableFile(const TUnreadableFile&) = delete;
+    TUnreadableFile& operator=(const TUnreadableFile&) = delete;
+
+private:
+    std::string Path;
+    fs::perms Saved;
+};
+
+struct TInputFault {
+    const char* Name;
+    // Returns the document and the template to convert, damaging the folder's files as needed;
+    // `keep` holds whatever must live until the job has run.
+    std::function<std::pair<std::string, std::string>(const TFaultFolder&, const TTempDir&,
+                                                      std::unique_ptr<TUnreadableFile>& keep)>
+        Inputs;
+    std::string_view Status;
+    // trd2html refuses a template that is not a file before converting: a usage error.
+    int CliExitCode = 1;
+};
+
+const TInputFault InputFaults[] = {
+    {"document_is_a_folder",
+     [](const TFaultFolder& folder, const TTempDir& elsewhere, auto&) {
+         fs::create_directory(elsewhere.Path("doc.trd"));
+         return std::pair{elsewhere.Path("doc.trd"), folder.TemplatePath};
+     },
+     Status::TrdOpenFailed},
+    {"document_is_unreadable",
+     [](const TFaultFolder& folder, const TTempDir&, auto& keep) {
+         keep = std::make_unique<TUnreadableFile>(folder.DocPath);
+         return std::pair{folder.DocPath, folder.TemplatePath};
+     },
+     Status::TrdOpenFailed},
+    {"template_is_a_folder",
+     [](const TFaultFolder& folder, const TTempDir& elsewhere, auto&) {
+         fs::create_directory(elsewhere.Path("page.htm"));
+         return std::pair{folder.DocPath, elsewhere.Path("page.htm")};
+     },
+     Status::HtmOpenFailed, 2},
+    {"template_is_unreadable",
+     [](const TFaultFolder& folder, const TTempDir&, auto& keep) {
+         keep = std::make_unique<TUnreadableFile>(folder.TemplatePath);
+         return std::pair{folder.DocPath, folder.TemplatePath};
+     },
+     Status::HtmOpenFailed},
+};
+
+class input_faults : public testing::TestWithParam<TInputFault> {};
+
+TEST_P(input_faults, keep_the_earlier_output) {
+    const TFaultFolder folder;
+    const TTempDir elsewhere;
+    // Open to the unprivileged child, as the fault folder is.
+    fs::permissions(elsewhere.Path(""), fs::perms::owner_all | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read |
+                                            fs::perms::others_exec);
+    // The output folder takes new files from anyone, so that only the input can fail.
+    fs::permissions(folder.Folder(), fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::add);
+    std::unique_ptr<TUnreadableFile> keep;
+    const auto [document, templateFile] = GetParam().Inputs(folder, elsewhere, keep);
+
+    const std::string status = RunInChild(TChildLimits::AsNobody(), [&] {
+        TConverter converter;
+        converter.SetFiles(document, templateFile);
+        converter.OutFile = folder.OutPath;
+        return converter.Convert(true);
+    });
+    EXPECT_EQ(status, GetParam().Status);
+
+    const TProgramResult cli =
+        RunProgram({Trd2Html, "-q", "-t", templateFile, "-o", folder.OutPath, document},
+                   TChildLimits::AsNobody());
+    if (GetParam().CliExitCode == 1) {
+        ExpectDocumentFailed(cli, document, GetParam().Status);
+    } else {
+        EXPECT_EQ(cli.ExitCode, GetParam().CliExitCode) << cli.StandardError;
+    }
+
+    keep.reset();
+    folder.ExpectUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(, input_faults, testing::ValuesIn(InputFaults),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
