@@ -1,0 +1,13 @@
+// Converts one document of a batch with the converter of the thread that runs it.
+#pragma once
+
+#include <string>
+
+#include "Converter.h"
+#include "Options.h"
+#include "OutputPlan.h"
+
+// Runs the whole job for `task` on `converter` and returns its status: "   DONE!" on success,
+// otherwise the text that says what went wrong.
+std::string ConvertDocument(TConverter& converter, const TCliOptions& options,
+                            const TDocumentTask& task);

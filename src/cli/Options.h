@@ -1,0 +1,29 @@
+// The command line of trd2html: what the user asked for, and the parser that fills it in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+struct TCliOptions {
+    std::vector<std::string> Documents;
+    // Empty means the built-in template.
+    std::string TemplateFile;
+    // "-" means standard output; empty means next to the document or in `OutputDir`.
+    std::string OutputFile;
+    // Empty means next to each document.
+    std::string OutputDir;
+    bool NumberParagraphs = true;
+    bool FarsiYeh = false;
+    bool FontSize = false;
+    unsigned Jobs = 1;
+    bool Quiet = false;
+
+    bool ToStandardOutput() const { return OutputFile == "-"; }
+};
+
+// Declares every option of trd2html on `app`, bound to `options`, with its default in place.
+void AddCliOptions(CLI::App& app, TCliOptions& options);

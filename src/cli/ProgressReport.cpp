@@ -1,0 +1,82 @@
+#include "ProgressReport.h"
+
+#include "StatusTexts.h"
+#include "Text.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t BarWidth = 30;
+// Redrawing for every one of thousands of small documents would cost more than converting them.
+constexpr auto RedrawInterval = std::chrono::milliseconds(50);
+
+} // namespace
+
+std::string StatusAsOneLine(const std::string& status) {
+    std::string line;
+    std::string_view rest = status;
+    while (!rest.empty()) {
+        const std::size_t lineEnd = rest.find("\r\n");
+        const std::string_view piece = TrimText(rest.substr(0, lineEnd));
+        if (!piece.empty()) {
+            line += line.empty() ? "" : " ";
+            line += piece;
+        }
+        rest = lineEnd == std::string_view::npos ? std::string_view{} : rest.substr(lineEnd + 2);
+    }
+    return line;
+}
+
+TProgressReport::TProgressReport(std::FILE* out, std::size_t total, bool drawBar, bool summary)
+    : Out(out), Total(total), ShowsBar(drawBar), ShowsSummary(summary),
+      Start(std::chrono::steady_clock::now()) {
+    if (ShowsBar) {
+        DrawBar();
+    }
+}
+
+void TProgressReport::DocumentDone(const std::string& document, const std::string& status) {
+    if (status == Status::Done) {
+        ++Converted;
+    } else {
+        ++Failed;
+        ClearBar();
+        std::fprintf(Out, "trd2html: %s: %s\n", document.c_str(), StatusAsOneLine(status).c_str());
+    }
+    if (ShowsBar &&
+        (!BarOnScreen || std::chrono::steady_clock::now() - LastDraw >= RedrawInterval)) {
+        DrawBar();
+    }
+}
+
+void TProgressReport::Finish() {
+    ClearBar();
+    if (ShowsSummary) {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - Start;
+        std::fprintf(Out, "trd2html: %zu converted, %zu failed in %.2f s\n", Converted, Failed,
+                     elapsed.count());
+    }
+    std::fflush(Out);
+}
+
+void TProgressReport::DrawBar() {
+    const std::size_t done = Converted + Failed;
+    const std::size_t filled = Total == 0 ? BarWidth : done * BarWidth / Total;
+    const std::string bar = std::string(filled, '#') + std::string(BarWidth - filled, '.');
+    std::fprintf(Out, "\r[%s] %zu/%zu", bar.c_str(), done, Total);
+    if (Failed > 0) {
+        std::fprintf(Out, " (%zu failed)", Failed);
+    }
+    std::fflush(Out);
+    BarOnScreen = true;
+    LastDraw = std::chrono::steady_clock::now();
+}
+
+void TProgressReport::ClearBar() {
+    if (BarOnScreen) {
+        // Back to the start of the line and erase it.
+        std::fputs("\r\033[K", Out);
+        BarOnScreen = false;
+    }
+}

@@ -1,0 +1,37 @@
+// What trd2html tells the user on standard error while a batch runs and when it ends.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+class TProgressReport {
+public:
+    // `drawBar`: keep a progress bar on the last line of `out`; `summary`: end with one line
+    // of totals. Failures are always written, one line each.
+    TProgressReport(std::FILE* out, std::size_t total, bool drawBar, bool summary);
+
+    void DocumentDone(const std::string& document, const std::string& status);
+    // Removes the bar and writes the summary.
+    void Finish();
+
+    std::size_t FailedCount() const { return Failed; }
+
+private:
+    void DrawBar();
+    void ClearBar();
+
+    std::FILE* Out;
+    std::size_t Total;
+    bool ShowsBar;
+    bool ShowsSummary;
+    std::size_t Converted = 0;
+    std::size_t Failed = 0;
+    bool BarOnScreen = false;
+    std::chrono::steady_clock::time_point Start;
+    std::chrono::steady_clock::time_point LastDraw;
+};
+
+// The engine's status as one line: its CR LF line ends become single spaces.
+std::string StatusAsOneLine(const std::string& status);

@@ -1,0 +1,18 @@
+// trd2html: converts Tovarel documents to HTML from the command line.
+#include "Options.h"
+#include "Trd2Html.h"
+
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv) {
+    CLI::App app{"", "trd2html"};
+    TCliOptions options;
+    AddCliOptions(app, options);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // --help and --version end here too, successfully.
+        return app.exit(error) == 0 ? ExitAllConverted : ExitUsageError;
+    }
+    return RunTrd2Html(options);
+}
