@@ -1,0 +1,124 @@
+// Many documents at once: failures stay with their own document, and the bytes never depend
+// on the number of jobs or on the other documents.
+#include "CliTestSupport.h"
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Holds no header end pair, so no converter accepts it.
+constexpr std::string_view NotADocument = "\x1B"
+                                          "C just some text, not a document\n";
+
+TEST(Trd2HtmlBatch, FailedDocumentsAreNamedAndTheOthersConverted) {
+    TTempDir dir;
+    const std::string first = MakeDocument(1);
+    const std::string last = MakeDocument(2);
+    dir.Write("page.htm", TestTemplate);
+    dir.Write("first.trd", first);
+    dir.Write("broken.trd", NotADocument);
+    dir.Write("broken.html", "an earlier page");
+    dir.Write("last.trd", last);
+
+    const TProcessResult run = RunTrd2Html(
+        {"-t", "page.htm", "-j", "2", "first.trd", "broken.trd", "missing.trd", "last.trd"},
+        dir.Path(""));
+
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(ReadFileBytes(dir.Path("first.html")), EngineOutput(first, TestTemplate, {}));
+    EXPECT_EQ(ReadFileBytes(dir.Path("last.html")), EngineOutput(last, TestTemplate, {}));
+    EXPECT_EQ(ReadFileBytes(dir.Path("broken.html")), "an earlier page");
+    EXPECT_FALSE(fs::exists(dir.Path("missing.html")));
+    // One line per failure, in whichever order the jobs finished, then the summary.
+    EXPECT_NE(run.Err.find("trd2html: broken.trd: Input file is not Tovarel file!\n"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("trd2html: missing.trd: Failed to open TRD-file!\n"), std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("\ntrd2html: 2 converted, 2 failed in "), std::string::npos) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 3) << run.Err;
+}
+
+TEST(Trd2HtmlBatch, EngineFailureTextStandsOnOneLine) {
+    TTempDir dir;
+    dir.Write("letter.trd", MakeDocument(1));
+    dir.Write("no-marker.htm", "<html><body></body></html>");
+
+    const TProcessResult run =
+        RunTrd2Html({"-q", "-t", "no-marker.htm", "letter.trd"}, dir.Path(""));
+
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Err, "trd2html: letter.trd: HTM-file has no <!- farsi -> marker!\n");
+}
+
+// Two documents whose HTML would land in the same file: the first keeps it, the second is
+// refused instead of silently replacing it.
+TEST(Trd2HtmlBatch, SecondDocumentForTheSameOutputIsRefused) {
+    TTempDir dir;
+    fs::create_directories(dir.Path("a"));
+    fs::create_directories(dir.Path("b"));
+    const std::string first = MakeDocument(1);
+    dir.Write("page.htm", TestTemplate);
+    dir.Write("a/letter.trd", first);
+    dir.Write("b/letter.trd", MakeDocument(2));
+
+    const TProcessResult run = RunTrd2Html(
+        {"-q", "-t", "page.htm", "-j", "2", "-d", "out", "a/letter.trd", "b/letter.trd"},
+        dir.Path(""));
+
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(ReadFileBytes(dir.Path("out/letter.html")), EngineOutput(first, TestTemplate, {}));
+    EXPECT_EQ(run.Err,
+              "trd2html: b/letter.trd: out/letter.html is already the output of a/letter.trd\n");
+}
+
+// The archive case: hundreds of documents, one of them malformed, converted serially and in
+// parallel. Every document's HTML is what a fresh converter makes of it alone.
+TEST(Trd2HtmlBatch, ParallelAndSerialRunsGiveTheSameBytes) {
+    constexpr int DocumentCount = 200;
+    constexpr int Malformed = 137;
+    TTempDir dir;
+    fs::create_directories(dir.Path("archive"));
+    dir.Write("page.htm", TestTemplate);
+    std::vector<std::string> args = {"-q", "-t", "page.htm", "--font-size", "--farsi-yeh"};
+    std::vector<std::string> documents;
+    for (int i = 0; i < DocumentCount; ++i) {
+        const std::string name = "archive/doc" + std::to_string(i) + ".trd";
+        documents.push_back(i == Malformed ? std::string(NotADocument) : MakeDocument(i));
+        dir.Write(name, documents.back());
+        args.push_back(name);
+    }
+    auto argsWith = [&args](std::vector<std::string> extra) {
+        extra.insert(extra.end(), args.begin(), args.end());
+        return extra;
+    };
+
+    const TProcessResult serial = RunTrd2Html(argsWith({"-j", "1", "-d", "serial"}), dir.Path(""));
+    const TProcessResult parallel =
+        RunTrd2Html(argsWith({"-j", "2", "-d", "parallel"}), dir.Path(""));
+
+    const std::string malformedLine =
+        "trd2html: archive/doc137.trd: Input file is not Tovarel file!\n";
+    for (const TProcessResult* run : {&serial, &parallel}) {
+        EXPECT_EQ(run->ExitStatus, 1);
+        EXPECT_EQ(run->Err, malformedLine);
+    }
+    for (int i = 0; i < DocumentCount; ++i) {
+        const std::string name = "doc" + std::to_string(i) + ".html";
+        if (i == Malformed) {
+            EXPECT_FALSE(fs::exists(dir.Path("serial/" + name)));
+            EXPECT_FALSE(fs::exists(dir.Path("parallel/" + name)));
+            continue;
+        }
+        const std::string alone = EngineOutput(documents[i], TestTemplate, {true, true, true});
+        ASSERT_EQ(ReadFileBytes(dir.Path("serial/" + name)), alone) << name;
+        ASSERT_EQ(ReadFileBytes(dir.Path("parallel/" + name)), alone) << name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "CliTestSupport.h"
+
+#include "Converter.h"
+#include "TrdBuilder.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using TFile = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+TFile TemporaryFile() {
+    TFile file(std::tmpfile(), &std::fclose);
+    if (!file) {
+        throw std::runtime_error("cannot create a temporary file");
+    }
+    return file;
+}
+
+std::string ReadAll(std::FILE* file) {
+    std::rewind(file);
+    std::string bytes;
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;) {
+        bytes.append(buffer.data(), n);
+    }
+    return bytes;
+}
+
+// In the child: goes to `workDir` and becomes trd2html; never returns.
+[[noreturn]] void ExecTrd2Html(const std::vector<std::string>& args, const std::string& workDir) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(TRD2HTML_PATH));
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    if (chdir(workDir.c_str()) == 0) {
+        execv(TRD2HTML_PATH, argv.data());
+    }
+    _exit(127);
+}
+
+int WaitForExit(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error("waitpid failed");
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::string& workDir) {
+    TFile out = TemporaryFile();
+    TFile err = TemporaryFile();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        const int empty = open("/dev/null", O_RDONLY);
+        if (empty < 0 || dup2(empty, 0) < 0 || dup2(fileno(out.get()), 1) < 0 ||
+            dup2(fileno(err.get()), 2) < 0) {
+            _exit(127);
+        }
+        ExecTrd2Html(args, workDir);
+    }
+    TProcessResult result;
+    result.ExitStatus = WaitForExit(child);
+    result.Out = ReadAll(out.get());
+    result.Err = ReadAll(err.get());
+    return result;
+}
+
+TProcessResult RunTrd2HtmlOnTerminal(const std::vector<std::string>& args,
+                                     const std::string& workDir) {
+    int terminal = -1;
+    std::fflush(nullptr);
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) {
+        throw std::runtime_error("forkpty failed");
+    }
+    if (child == 0) {
+        ExecTrd2Html(args, workDir);
+    }
+    // Read until the child's side is closed (EIO), so that a full terminal never blocks it.
+    TProcessResult result;
+    std::array<char, 4096> buffer;
+    for (;;) {
+        const ssize_t n = read(terminal, buffer.data(), buffer.size());
+        if (n > 0) {
+            result.Out.append(buffer.data(), static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(terminal);
+    result.ExitStatus = WaitForExit(child);
+    return result;
+}
+
+std::string MakeDocument(int variant) {
+    static constexpr int Sizes[] = {280, 320, 460, 650, 900, 1200};
+    static constexpr TrdStyle Styles[] = {TrdStyle::Plain, TrdStyle::Bold, TrdStyle::Underline,
+                                          TrdStyle::Italic, TrdStyle::StrikeThrough};
+    TrdBuilder builder;
+    builder.Markers();
+    const int fontCount = 2 + variant % 4;
+    for (int i = 0; i < fontCount; ++i) {
+        builder.Font(Sizes[(variant + i) % 6], Styles[(variant + i) % 5]);
+    }
+    builder.HeaderEnd();
+
+    // A font number past this document's own fonts reads an entry that only an earlier
+    // document could have filled.
+    const auto fontPastOwn = static_cast<std::uint8_t>(TrdBuilder::FirstFontNumber + fontCount);
+    builder.FontCode(TrdBuilder::FirstFontNumber + 1)
+        .Farsi("نامه‌ی شماره‌ی ")
+        .Digits(std::to_string(variant))
+        .EndParagraph()
+        .Farsi("سلام بر یاران، ")
+        .FontCode(TrdBuilder::FirstFontNumber)
+        .Farsi("این متن ")
+        .Digits("1402")
+        .Farsi(" بار خوانده شد.")
+        .EndParagraph()
+        .EndParagraph()
+        .FontCode(fontPastOwn)
+        .Farsi("پایان ")
+        .FarsiOff()
+        .Plain("Latin run " + std::to_string(variant * 7));
+    // Every other document ends in a Farsi run with a style open.
+    if (variant % 2 == 0) {
+        builder.FarsiOn().FontCode(TrdBuilder::FirstFontNumber + 1).Farsi(" یک");
+    }
+    return builder.End().TakeBytes();
+}
+
+std::string EngineOutput(std::string_view document, std::string_view templateText,
+                         const TEngineOptions& options) {
+    TConverter converter;
+    converter.SetYeh(options.FarsiYeh);
+    converter.IgnoreFontSize = !options.FontSize;
+    std::string output;
+    const std::string status = converter.ConvertBytes(
+        document, templateText, options.NumberParagraphs, [&output](std::string_view bytes) {
+            output += bytes;
+            return true;
+        });
+    if (status != Status::Done) {
+        throw std::runtime_error("the engine refused a test document: " + status);
+    }
+    return output;
+}

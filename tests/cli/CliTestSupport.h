@@ -1,0 +1,40 @@
+// Helpers of the trd2html tests: running the real program, and documents with a reference
+// output taken from the engine itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TProcessResult {
+    // The exit status, or -1 when the program did not exit normally (killed by a signal).
+    int ExitStatus = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs the trd2html that the build made, in `workDir`, with standard input empty.
+TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::string& workDir);
+
+// The same with a terminal as standard input, output and error: everything the program wrote
+// lands in `Out`, line ends as the terminal shows them ("\r\n").
+TProcessResult RunTrd2HtmlOnTerminal(const std::vector<std::string>& args,
+                                     const std::string& workDir);
+
+// A document of a few paragraphs with fonts of several sizes and styles, digits, YEH and a
+// Latin run, so that every option of trd2html changes its HTML. Different `variant`s differ in
+// text, in fonts and in the state their last paragraph leaves behind.
+std::string MakeDocument(int variant);
+
+// A small template with the marker in capitals, which must be found all the same.
+inline constexpr std::string_view TestTemplate = "<html><body>\n<!- FARSI ->\n</body></html>\n";
+
+struct TEngineOptions {
+    bool NumberParagraphs = true;
+    bool FarsiYeh = false;
+    bool FontSize = false;
+};
+
+// The HTML a fresh converter makes of `document` in memory: what trd2html must write.
+std::string EngineOutput(std::string_view document, std::string_view templateText,
+                         const TEngineOptions& options);

@@ -1,0 +1,79 @@
+// What trd2html accepts on its command line, and what it says when it does not.
+#include "CliTestSupport.h"
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TUsageCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    const char* Message;
+
+    friend void PrintTo(const TUsageCase& usage, std::ostream* out) { *out << usage.Name; }
+};
+
+class Trd2HtmlUsageError : public testing::TestWithParam<TUsageCase> {};
+
+// A wrong command line converts nothing and exits with 2.
+TEST_P(Trd2HtmlUsageError, ExitsWithTwoAndWritesNothing) {
+    const TUsageCase& usage = GetParam();
+    TTempDir dir;
+    dir.Write("a.trd", MakeDocument(1));
+    dir.Write("b.trd", MakeDocument(2));
+
+    const TProcessResult run = RunTrd2Html(usage.Args, dir.Path(""));
+
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find(usage.Message), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("Run with --help for more information."), std::string::npos);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.trd", "b.trd"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, Trd2HtmlUsageError,
+    testing::Values(TUsageCase{"no_document", {}, "DOCUMENT is required"},
+                    TUsageCase{"unknown_option", {"--colour", "a.trd"}, "--colour"},
+                    TUsageCase{"output_with_two_documents",
+                               {"-o", "x.html", "a.trd", "b.trd"},
+                               "--output: takes one DOCUMENT only"},
+                    TUsageCase{"output_and_output_dir",
+                               {"-o", "x.html", "-d", "out", "a.trd"},
+                               "--output and --output-dir: cannot be given together"},
+                    TUsageCase{"both_numbers_switches",
+                               {"--numbers", "--no-numbers", "a.trd"},
+                               "--numbers and --no-numbers: cannot be given together"},
+                    TUsageCase{"both_yeh_switches",
+                               {"--farsi-yeh", "--arabic-yeh", "a.trd"},
+                               "cannot be given together"},
+                    TUsageCase{"both_font_size_switches",
+                               {"--no-font-size", "--font-size", "a.trd"},
+                               "cannot be given together"},
+                    TUsageCase{"zero_jobs", {"-j", "0", "a.trd"}, "--jobs"},
+                    TUsageCase{"jobs_not_a_number", {"-j", "many", "a.trd"}, "--jobs"},
+                    TUsageCase{"missing_template", {"-t", "none.htm", "a.trd"}, "none.htm"}),
+    [](const testing::TestParamInfo<TUsageCase>& info) { return info.param.Name; });
+
+TEST(Trd2HtmlCommandLine, VersionIsTheProjectVersion) {
+    TTempDir dir;
+    const TProcessResult run = RunTrd2Html({"--version"}, dir.Path(""));
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.Out, "trd2html 0.95.0\n");
+}
+
+TEST(Trd2HtmlCommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
+    TTempDir dir;
+    const TProcessResult run = RunTrd2Html({"--help"}, dir.Path(""));
+    EXPECT_EQ(run.ExitStatus, 0);
+    for (const char* option :
+         {"-t,--template FILE", "-o,--output FILE", "-d,--output-dir DIR", "--numbers",
+          "--no-numbers", "--farsi-yeh", "--arabic-yeh", "--font-size", "--no-font-size",
+          "-j,--jobs N", "-q,--quiet", "--version", "Exit status:"}) {
+        EXPECT_NE(run.Out.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+}
+
+} // namespace
