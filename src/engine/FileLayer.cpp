@@ -1,7 +1,9 @@
 #include "FileLayer.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -35,6 +37,25 @@ mode_t CreatedFileMode() {
     return mode;
 }
 
+// Fresh memory costs a page fault for each 4 KiB page at its first touch, and for a large
+// document those faults take longer than the read itself (on a virtual machine, several times
+// longer). Huge pages, where the system offers them, take one fault per 2 MiB instead. This is
+// advice only: a refusal changes nothing but the speed.
+void PreferHugePages(char* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t last = (start + size) & ~(hugePage - 1);
+    if (first < last) {
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -58,7 +79,10 @@ TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit) {
         result.TooLarge = true;
         return result;
     }
-    result.Bytes.resize(static_cast<std::size_t>(info.st_size));
+    const auto size = static_cast<std::size_t>(info.st_size);
+    result.Bytes.reserve(size);
+    PreferHugePages(result.Bytes.data(), size);
+    result.Bytes.resize(size);
     std::size_t done = 0;
     while (done < result.Bytes.size()) {
         const ssize_t n = ::read(fd, result.Bytes.data() + done, result.Bytes.size() - done);
