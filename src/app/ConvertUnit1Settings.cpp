@@ -1,0 +1,129 @@
+// convert.ini: the last document, the last template and the three options, kept from one run
+// to the next in the start-up directory.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "ConvertUnit1.h"
+#include "MessageBox.h"
+#include "PathBytes.h"
+
+namespace {
+constexpr char SettingsName[] = "convert.ini";
+constexpr char CannotFind[] = "Can't find file: convert.ini.";
+constexpr char CannotRead[] =
+    "Can't perform one of the following file operations: Open, Seek, Read, Close.";
+// The options when the file holds none: no paragraph numbers, Farsi YEH, no font sizes.
+constexpr char DefaultOptions[] = "011";
+// The file holds two paths and three flags; one far larger than this is not a settings file,
+// and reading it whole would only stall the start.
+constexpr std::uintmax_t MaxSettingsSize = 1 << 20;
+
+enum class TSettingsRead { Read, NotFound, Failed };
+
+// Reads convert.ini from the working directory, up to its first NUL byte.
+TSettingsRead ReadSettingsText(std::string& text) {
+    std::error_code error;
+    // Only a regular file is ours: a folder cannot be read and a pipe would stall the start.
+    if (!std::filesystem::is_regular_file(SettingsName, error)) {
+        return TSettingsRead::NotFound;
+    }
+    std::ifstream file(SettingsName, std::ios::binary);
+    if (!file) {
+        return TSettingsRead::NotFound;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(SettingsName, error);
+    if (error || size > MaxSettingsSize) {
+        return TSettingsRead::Failed;
+    }
+    text.resize(static_cast<std::size_t>(size));
+    if (!file.read(text.data(), static_cast<std::streamsize>(size))) {
+        return TSettingsRead::Failed;
+    }
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        text.resize(nul);
+    }
+    return TSettingsRead::Read;
+}
+
+// The working directory with a trailing separator; empty when the system cannot give it.
+std::string StartUpDirectory() {
+    std::error_code error;
+    std::string directory = std::filesystem::current_path(error).native();
+    if (error) {
+        return {};
+    }
+    // At the root the separator is there already; "//" would name another place on some systems.
+    if (directory.empty() || directory.back() != PathSeparator) {
+        directory += PathSeparator;
+    }
+    return directory;
+}
+
+void ShowFileError(const char* text) {
+    TMessageBox::Show(nullptr, QStringLiteral("File Error"), QString::fromLatin1(text),
+                      QMessageBox::Ok | QMessageBox::Cancel);
+}
+
+const char* Flag(const QCheckBox* box) {
+    return box->isChecked() ? "1" : "0";
+}
+} // namespace
+
+void TForm1::LoadSettings() {
+    AppDir = StartUpDirectory();
+    std::string settings;
+    switch (ReadSettingsText(settings)) {
+    case TSettingsRead::NotFound:
+        ShowFileError(CannotFind);
+        return;
+    case TSettingsRead::Failed:
+        ShowFileError(CannotRead);
+        return;
+    case TSettingsRead::Read:
+        break;
+    }
+
+    try {
+        TPathParts document = SplitPath(ReadTag(settings, "TRD"));
+        DocDir = std::move(document.Dir);
+        edTRD->setText(FromBytes(document.Name));
+
+        TPathParts htmlTemplate = SplitPath(ReadTag(settings, "HTM"));
+        TemplateDir = std::move(htmlTemplate.Dir);
+        edHTML->setText(FromBytes(htmlTemplate.Name));
+
+        std::string options = ReadTag(settings, "CBS");
+        if (options.empty()) {
+            options = DefaultOptions;
+        }
+        options.resize(3);
+        CheckBox1->setChecked(options[0] == '1');
+        CheckBox2->setChecked(options[1] == '1');
+        CheckBox3->setChecked(options[2] == '1');
+    } catch (const std::exception&) {
+        ShowFileError(CannotRead);
+    }
+}
+
+void TForm1::SaveSettings() {
+    const std::string settings = "<TRD>" + DocDir + TrimmedBytes(edTRD->text()) +
+                                 "</TRD>\r\n<HTM>" + TemplateDir + TrimmedBytes(edHTML->text()) +
+                                 "</HTM>\r\n<CBS>" + Flag(CheckBox1) + Flag(CheckBox2) +
+                                 Flag(CheckBox3) + "</CBS>\r\n";
+    const std::string path = AppDir + SettingsName;
+    std::error_code error;
+    // Something else by that name (a folder, a pipe) is not ours to replace.
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+        return;
+    }
+    // A file that cannot be written is not worth interrupting the user for; the next save
+    // tries again.
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(settings.data(), static_cast<std::streamsize>(settings.size()));
+}

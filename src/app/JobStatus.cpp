@@ -1,0 +1,13 @@
+#include "JobStatus.h"
+
+#include "StatusTexts.h"
+#include "Text.h"
+
+QString JobStatusText(std::string_view status, const QString& documentName) {
+    if (status == Status::Done) {
+        return QStringLiteral("Job done!\n") + documentName + QStringLiteral(" converted.");
+    }
+    const std::string_view trimmed = TrimText(status);
+    return QString::fromLatin1(trimmed.data(), static_cast<qsizetype>(trimmed.size()))
+        .replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}

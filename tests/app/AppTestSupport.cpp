@@ -1,0 +1,87 @@
+#include "AppTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <ostream>
+
+#include "MessageBox.h"
+#include "OpenDialog.h"
+
+TWorkingDir::TWorkingDir() : Previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(Dir.Path(""));
+}
+
+TWorkingDir::~TWorkingDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(Previous, ignored);
+}
+
+std::string TWorkingDir::Slashed() const {
+    std::string path = std::filesystem::current_path().string();
+    return path.back() == '/' ? path : path + '/';
+}
+
+TBoxAnswers::TBoxAnswers(QMessageBox::StandardButton answer) {
+    TMessageBox::SetAnswerer([this, answer](const QMessageBox& box) {
+        Shown.push_back({box.windowTitle(), box.text(), box.standardButtons(), box.icon(),
+                         box.parentWidget() == nullptr});
+        return answer;
+    });
+}
+
+TBoxAnswers::~TBoxAnswers() {
+    TMessageBox::SetAnswerer(nullptr);
+}
+
+TDialogAnswers::TDialogAnswers() {
+    TOpenDialog::SetChooser([this](TOpenDialog& dialog) {
+        Requests.push_back({dialog.InitialDir, dialog.Filter});
+        if (Answers.empty()) {
+            ADD_FAILURE() << "the file dialog ran without an answer queued";
+            return false;
+        }
+        const std::optional<std::string> answer = Answers.front();
+        Answers.erase(Answers.begin());
+        if (answer) {
+            dialog.FileName = *answer;
+        }
+        return answer.has_value();
+    });
+}
+
+TDialogAnswers::~TDialogAnswers() {
+    TOpenDialog::SetChooser(nullptr);
+}
+
+std::string EditColour(const QLineEdit* edit) {
+    const QPalette palette = edit->palette();
+    if (!palette.isBrushSet(QPalette::Active, QPalette::Base)) {
+        return "system";
+    }
+    const QColor colour = palette.color(QPalette::Base);
+    if (colour == Qt::white) {
+        return "white";
+    }
+    if (colour == Qt::red) {
+        return "red";
+    }
+    return colour.name().toStdString();
+}
+
+bool ShowActive(QWidget& window) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
+bool Exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}

@@ -1,0 +1,88 @@
+// Helpers shared by the window's tests: a temporary working directory, message boxes and file
+// dialogs answered by the test, and the colour state of an edit box.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EngineTestSupport.h"
+
+class QLineEdit;
+class QWidget;
+
+// A fresh temporary folder made the working directory; the previous one comes back afterwards.
+class TWorkingDir {
+public:
+    TWorkingDir();
+    ~TWorkingDir();
+    TWorkingDir(const TWorkingDir&) = delete;
+    TWorkingDir& operator=(const TWorkingDir&) = delete;
+
+    // The folder with a trailing "/", as the window's start-up directory.
+    std::string Slashed() const;
+
+    TTempDir Dir;
+
+private:
+    std::filesystem::path Previous;
+};
+
+// Answers every message box with `answer` while it lives, and keeps what each box showed.
+class TBoxAnswers {
+public:
+    struct TShownBox {
+        QString Caption;
+        QString Text;
+        QMessageBox::StandardButtons Buttons;
+        QMessageBox::Icon Icon;
+        bool OwnedByApplication;
+    };
+
+    explicit TBoxAnswers(QMessageBox::StandardButton answer = QMessageBox::Ok);
+    ~TBoxAnswers();
+    TBoxAnswers(const TBoxAnswers&) = delete;
+    TBoxAnswers& operator=(const TBoxAnswers&) = delete;
+
+    std::vector<TShownBox> Shown;
+};
+
+// Answers the open-file dialog from a queue while it lives: a path confirms that file,
+// `std::nullopt` cancels. Keeps what each use asked for.
+class TDialogAnswers {
+public:
+    struct TRequest {
+        std::string InitialDir;
+        QString Filter;
+    };
+
+    TDialogAnswers();
+    ~TDialogAnswers();
+    TDialogAnswers(const TDialogAnswers&) = delete;
+    TDialogAnswers& operator=(const TDialogAnswers&) = delete;
+
+    void Queue(std::optional<std::string> answer) { Answers.push_back(std::move(answer)); }
+
+    std::vector<TRequest> Requests;
+
+private:
+    std::vector<std::optional<std::string>> Answers;
+};
+
+// The colour state of an edit box: "system" until the window first sets it, then "white" or
+// "red" (or the colour's name for anything else).
+std::string EditColour(const QLineEdit* edit);
+
+// Shows `window` and makes it the active one, as a user's click would; false when it did not
+// become active.
+bool ShowActive(QWidget& window);
+
+// Whether a file or folder exists at `path`.
+bool Exists(const std::string& path);
+
+// Lets GoogleTest print a QString readably.
+void PrintTo(const QString& text, std::ostream* out);

@@ -1,0 +1,249 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "ConvertUnit1.h"
+#include "JobStatus.h"
+#include "TrdBuilder.h"
+
+namespace {
+
+constexpr char Template[] = "<html><body>\n<!- farsi ->\n</body></html>\n";
+
+// One bold font of size step 5 used by a Farsi paragraph that holds a YEH, then a blank
+// paragraph and a plain one: every option of the window changes the output.
+std::string SampleDocument() {
+    return TrdBuilder()
+        .Markers()
+        .Font(900, TrdStyle::Bold)
+        .HeaderEnd()
+        .FontCode(TrdBuilder::FirstFontNumber)
+        .Farsi("سلام علی")
+        .EndParagraph()
+        .EndParagraph()
+        .FarsiOff()
+        .Plain("plain text")
+        .End()
+        .TakeBytes();
+}
+
+struct TOptions {
+    bool Numbers;
+    bool FarsiYeh;
+    bool IgnoreFontSize;
+};
+
+// What the engine writes for `document` and `htmlTemplate` with `options`, in a folder of its own.
+std::string EngineOutput(const std::string& document, const std::string& htmlTemplate,
+                         const TOptions& options) {
+    TTempDir dir;
+    TConverter converter;
+    converter.SetFiles(dir.Write("letter.trd", document), dir.Write("page.htm", htmlTemplate));
+    converter.SetYeh(options.FarsiYeh);
+    converter.IgnoreFontSize = options.IgnoreFontSize;
+    EXPECT_EQ(converter.Convert(options.Numbers), Status::Done);
+    return ReadFileBytes(dir.Path("letter.html"));
+}
+
+// A window whose document and template were chosen in the dialog from the working directory.
+struct TReadyWindow {
+    explicit TReadyWindow(const std::string& document, const std::string& htmlTemplate = Template) {
+        DocumentPath = cwd.Dir.Write("letter.trd", document);
+        Dialogs.Queue(DocumentPath);
+        Dialogs.Queue(cwd.Dir.Write("page.htm", htmlTemplate));
+        Window.SpeedButton1->click();
+        Window.SpeedButton2->click();
+    }
+
+    TWorkingDir cwd;
+    TBoxAnswers Boxes;
+    TDialogAnswers Dialogs;
+    TForm1 Window;
+    std::string DocumentPath;
+};
+
+TEST(Conversion, GoWritesTheEnginesOutputWithTheWindowsOptions) {
+    const TOptions optionSets[] = {{true, false, true}, {false, true, false}};
+    for (const TOptions& options : optionSets) {
+        TReadyWindow ready(SampleDocument());
+        TForm1& window = ready.Window;
+        window.CheckBox1->setChecked(options.Numbers);
+        window.CheckBox2->setChecked(options.FarsiYeh);
+        window.CheckBox3->setChecked(options.IgnoreFontSize);
+        window.edTRD->setText(QStringLiteral(" letter.trd  "));
+
+        QTest::mouseClick(window.GoButton, Qt::LeftButton);
+
+        const std::string output = ReadFileBytes(ready.cwd.Dir.Path("letter.html"));
+        EXPECT_EQ(output, EngineOutput(SampleDocument(), Template, options));
+        EXPECT_EQ(output.find("<tt>0</tt>") != std::string::npos, options.Numbers);
+        EXPECT_EQ(output.find("\xDB\x8C") != std::string::npos, options.FarsiYeh);  // FARSI YEH
+        EXPECT_EQ(output.find("\xD9\x8A") != std::string::npos, !options.FarsiYeh); // YEH
+        EXPECT_EQ(output.find("<font size=+5>") != std::string::npos, !options.IgnoreFontSize);
+
+        EXPECT_EQ(window.Label3->text(), "Job done!\nletter.trd converted.");
+        EXPECT_EQ(EditColour(window.edTRD), "white");
+        EXPECT_EQ(EditColour(window.edHTML), "white");
+        const std::string flags = std::string(options.Numbers ? "1" : "0") +
+                                  (options.FarsiYeh ? "1" : "0") +
+                                  (options.IgnoreFontSize ? "1" : "0");
+        EXPECT_EQ(ReadFileBytes("convert.ini"),
+                  "<TRD>" + ready.DocumentPath + "</TRD>\r\n<HTM>" + ready.cwd.Slashed() +
+                      "page.htm</HTM>\r\n<CBS>" + flags + "</CBS>\r\n");
+    }
+}
+
+TEST(Conversion, AFailedJobShowsItsStatus) {
+    struct TCase {
+        const char* Name;
+        std::string Document;
+        std::string Template;
+        bool OutputIsAFolder;
+        const char* Shown;
+    };
+    const TCase cases[] = {
+        {"not a document", "plain words", Template, false, "Input file is not Tovarel file!"},
+        {"template without the marker", SampleDocument(), "<html></html>", false,
+         "HTM-file has no <!- farsi -> marker!"},
+        {"output cannot replace a folder", SampleDocument(), Template, true,
+         "Failed to open OUT-file!"},
+    };
+    for (const TCase& c : cases) {
+        TReadyWindow ready(c.Document, c.Template);
+        if (c.OutputIsAFolder) {
+            std::filesystem::create_directory(ready.cwd.Dir.Path("letter.html"));
+        }
+        const std::string settingsBefore = ReadFileBytes("convert.ini");
+        ready.Window.CheckBox2->setChecked(true);
+
+        ready.Window.GoButton->click();
+
+        EXPECT_EQ(ready.Window.Label3->text(), QString::fromUtf8(c.Shown)) << c.Name;
+        EXPECT_EQ(std::filesystem::is_directory(ready.cwd.Dir.Path("letter.html")),
+                  c.OutputIsAFolder)
+            << c.Name;
+        EXPECT_FALSE(std::filesystem::is_regular_file(ready.cwd.Dir.Path("letter.html"))) << c.Name;
+        EXPECT_NE(ReadFileBytes("convert.ini"), settingsBefore) << c.Name << ": saved all the same";
+    }
+}
+
+TEST(Conversion, StatusLineTextOfAJob) {
+    struct TCase {
+        std::string Status;
+        const char* Shown;
+    };
+    const TCase cases[] = {
+        {"   DONE!", "Job done!\n a.trd converted."},
+        {"Failed to open TRD-file!\r\n", "Failed to open TRD-file!"},
+        {"Failed to open HTM-file!\r\nFailed to open OUT-file!\r\n",
+         "Failed to open HTM-file!\nFailed to open OUT-file!"},
+        {"Input file is not Tovarel file!", "Input file is not Tovarel file!"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(JobStatusText(c.Status, QStringLiteral(" a.trd")), QLatin1String(c.Shown));
+    }
+}
+
+TEST(Conversion, MissingFilesAreMarkedRedAndNothingRuns) {
+    struct TCase {
+        const char* Name;
+        bool DocumentExists;
+        bool TemplateExists;
+    };
+    const TCase cases[] = {
+        {"neither", false, false},
+        {"no template", true, false},
+        {"no document", false, true},
+    };
+    for (const TCase& c : cases) {
+        TReadyWindow ready(SampleDocument());
+        TForm1& window = ready.Window;
+        if (!c.DocumentExists) {
+            std::filesystem::remove(ready.DocumentPath);
+        }
+        if (!c.TemplateExists) {
+            std::filesystem::remove(ready.cwd.Dir.Path("page.htm"));
+            std::filesystem::create_directory(ready.cwd.Dir.Path("page.htm")); // not a file
+        }
+        const std::string settingsBefore = ReadFileBytes("convert.ini");
+        const QString statusBefore = window.Label3->text();
+
+        window.GoButton->click();
+
+        EXPECT_EQ(EditColour(window.edTRD), c.DocumentExists ? "white" : "red") << c.Name;
+        EXPECT_EQ(EditColour(window.edHTML), c.TemplateExists ? "white" : "red") << c.Name;
+        EXPECT_EQ(window.Label3->text(), statusBefore) << c.Name;
+        EXPECT_FALSE(Exists(ready.cwd.Dir.Path("letter.html"))) << c.Name;
+        EXPECT_EQ(ReadFileBytes("convert.ini"), settingsBefore) << c.Name;
+    }
+}
+
+TEST(Conversion, FirstStartGoMarksTheDesignNamesRed) {
+    TWorkingDir cwd;
+    TBoxAnswers boxes;
+    TForm1 window;
+    window.GoButton->click();
+    EXPECT_EQ(EditColour(window.edTRD), "red");
+    EXPECT_EQ(EditColour(window.edHTML), "red");
+    EXPECT_EQ(window.Label3->text(), "Press Go! to convert");
+    EXPECT_FALSE(Exists("convert.ini"));
+}
+
+TEST(Conversion, EnteringAMarkedBoxClearsItsMark) {
+    TWorkingDir cwd;
+    TBoxAnswers boxes;
+    TForm1 window;
+    ASSERT_TRUE(ShowActive(window));
+    window.GoButton->setFocus();
+    window.GoButton->click();
+    ASSERT_EQ(EditColour(window.edTRD), "red");
+    ASSERT_EQ(EditColour(window.edHTML), "red");
+
+    window.edHTML->setFocus();
+    EXPECT_EQ(EditColour(window.edHTML), "white");
+    EXPECT_EQ(EditColour(window.edTRD), "red");
+
+    QTest::keyClick(window.edHTML, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), window.edTRD);
+    EXPECT_EQ(EditColour(window.edTRD), "white");
+}
+
+TEST(Conversion, APersianFileNameSurvivesSettingsAndConversion) {
+    TWorkingDir cwd;
+    const std::string folder = cwd.Dir.Path("اسناد");
+    std::filesystem::create_directory(folder);
+    const std::string document = folder + "/نامه.trd";
+    {
+        TBoxAnswers boxes;
+        TDialogAnswers dialogs;
+        TForm1 window;
+        dialogs.Queue(cwd.Dir.Write("اسناد/نامه.trd", SampleDocument()));
+        dialogs.Queue(cwd.Dir.Write("اسناد/قالب.htm", Template));
+        window.SpeedButton1->click();
+        window.SpeedButton2->click();
+        EXPECT_EQ(window.edTRD->text(), "نامه.trd");
+    }
+    EXPECT_EQ(ReadFileBytes("convert.ini"), "<TRD>" + document + "</TRD>\r\n<HTM>" + folder +
+                                                "/قالب.htm</HTM>\r\n<CBS>101</CBS>\r\n");
+
+    TBoxAnswers boxes;
+    TForm1 restarted;
+    EXPECT_TRUE(boxes.Shown.empty());
+    EXPECT_EQ(restarted.DocDir, folder + "/");
+    EXPECT_EQ(restarted.edTRD->text(), "نامه.trd");
+    restarted.GoButton->click();
+    EXPECT_EQ(restarted.Label3->text(), "Job done!\nنامه.trd converted.");
+    EXPECT_EQ(ReadFileBytes(folder + "/نامه.html"),
+              EngineOutput(SampleDocument(), Template, {true, false, true}));
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "ConvertUnit1.h"
+#include "OpenDialog.h"
+#include "PathBytes.h"
+
+namespace {
+
+constexpr char DocumentFilter[] = "TRD files (*.trd)|*.TRD";
+constexpr char TemplateFilter[] = "HTM files (*.htm)|*.HTM|HTML files (*.html)|*.HTML";
+
+std::string SettingsFile(const std::string& document, const std::string& htmlTemplate,
+                         const std::string& options) {
+    return "<TRD>" + document + "</TRD>\r\n<HTM>" + htmlTemplate + "</HTM>\r\n<CBS>" + options +
+           "</CBS>\r\n";
+}
+
+// A window started from a convert.ini that names a document and a template in `docs/`.
+struct TStartedWindow {
+    TStartedWindow() {
+        std::filesystem::create_directory(cwd.Dir.Path("docs"));
+        Docs = cwd.Dir.Path("docs") + "/";
+        cwd.Dir.Write("convert.ini", SettingsFile(Docs + "old.trd", Docs + "old.htm", "001"));
+        Window = std::make_unique<TForm1>();
+    }
+
+    TWorkingDir cwd;
+    TBoxAnswers Boxes;
+    TDialogAnswers Dialogs;
+    std::string Docs;
+    std::unique_ptr<TForm1> Window;
+};
+
+TEST(FileChoice, ChoosingADocumentTakesItsFolderAndNameAndSaves) {
+    TStartedWindow started;
+    TForm1& window = *started.Window;
+    const std::string chosen = started.cwd.Dir.Write("letter.trd", "x");
+    started.Dialogs.Queue(chosen);
+
+    window.SpeedButton1->click();
+
+    ASSERT_EQ(started.Dialogs.Requests.size(), 1U);
+    EXPECT_EQ(started.Dialogs.Requests[0].InitialDir, started.Docs);
+    EXPECT_EQ(started.Dialogs.Requests[0].Filter, DocumentFilter);
+    EXPECT_EQ(window.DocDir, started.cwd.Slashed());
+    EXPECT_EQ(window.edTRD->text(), "letter.trd");
+    EXPECT_EQ(EditColour(window.edTRD), "white");
+    EXPECT_EQ(window.Label3->text(), "New job:\nConvert File letter.trd");
+    EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(chosen, started.Docs + "old.htm", "001"));
+}
+
+TEST(FileChoice, ChoosingATemplateKeepsTheStatusLineAndSaves) {
+    TStartedWindow started;
+    TForm1& window = *started.Window;
+    const std::string document = started.cwd.Dir.Write("letter.trd", "x");
+    const std::string chosen = started.cwd.Dir.Write("page.html", "x");
+    started.Dialogs.Queue(document);
+    started.Dialogs.Queue(chosen);
+
+    window.SpeedButton1->click();
+    window.SpeedButton2->click();
+
+    ASSERT_EQ(started.Dialogs.Requests.size(), 2U);
+    EXPECT_EQ(started.Dialogs.Requests[1].InitialDir, started.Docs);
+    EXPECT_EQ(started.Dialogs.Requests[1].Filter, TemplateFilter);
+    EXPECT_EQ(window.TemplateDir, started.cwd.Slashed());
+    EXPECT_EQ(window.edHTML->text(), "page.html");
+    EXPECT_EQ(EditColour(window.edHTML), "white");
+    EXPECT_EQ(window.Label3->text(), "New job:\nConvert File letter.trd");
+    EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(document, chosen, "001"));
+}
+
+TEST(FileChoice, CancellingChangesNothing) {
+    TStartedWindow started;
+    TForm1& window = *started.Window;
+    window.GoButton->click(); // old.trd and old.htm are missing: both boxes turn red
+    const std::string settingsBefore = ReadFileBytes("convert.ini");
+
+    for (QToolButton* button : {window.SpeedButton1, window.SpeedButton2}) {
+        started.Dialogs.Queue(std::nullopt);
+        button->click();
+    }
+
+    EXPECT_EQ(started.Dialogs.Requests.size(), 2U);
+    EXPECT_EQ(window.DocDir, started.Docs);
+    EXPECT_EQ(window.edTRD->text(), "old.trd");
+    EXPECT_EQ(window.TemplateDir, started.Docs);
+    EXPECT_EQ(window.edHTML->text(), "old.htm");
+    EXPECT_EQ(EditColour(window.edTRD), "red");
+    EXPECT_EQ(EditColour(window.edHTML), "red");
+    EXPECT_EQ(window.Label3->text(), "Press Go! to convert");
+    EXPECT_EQ(ReadFileBytes("convert.ini"), settingsBefore);
+}
+
+TEST(FileChoice, PathsSplitAtTheirLastSeparator) {
+    struct TCase {
+        std::string Chosen;
+        std::string Dir;
+        QString Name;
+    };
+    const TCase cases[] = {
+        {"/letter.trd", "/", "letter.trd"},
+        {"/a.b/c d/letter", "/a.b/c d/", "letter"},
+        {"/اسناد/نامه.trd", "/اسناد/", "نامه.trd"},
+    };
+    for (const TCase& c : cases) {
+        TWorkingDir cwd;
+        TBoxAnswers boxes;
+        TDialogAnswers dialogs;
+        TForm1 window;
+        dialogs.Queue(c.Chosen);
+        window.SpeedButton1->click();
+        EXPECT_EQ(window.DocDir, c.Dir) << c.Chosen;
+        EXPECT_EQ(window.edTRD->text(), c.Name) << c.Chosen;
+        EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(c.Chosen, "HTML-path", "101"))
+            << c.Chosen;
+    }
+}
+
+TEST(FileChoice, DialogPatternsIgnoreLetterCase) {
+    EXPECT_EQ(TOpenDialog::NameFilters(QString::fromLatin1(TemplateFilter)),
+              QStringList({"HTM files (*.htm) (*.[hH][tT][mM])",
+                           "HTML files (*.html) (*.[hH][tT][mM][lL])"}));
+
+    TTempDir dir;
+    for (const char* name : {"a.trd", "B.TRD", "c.Trd", "d.trdx", "e.txt", "trd"}) {
+        dir.Write(name, "x");
+    }
+    const QStringList filters = TOpenDialog::NameFilters(QString::fromLatin1(DocumentFilter));
+    ASSERT_EQ(filters.size(), 1);
+    const QString pattern = filters[0].section(QLatin1Char('('), -1).chopped(1);
+    // Matched case-sensitively, as some platforms' dialogs match.
+    EXPECT_EQ(
+        QDir(QString::fromStdString(dir.Path("")))
+            .entryList({pattern}, QDir::Files | QDir::CaseSensitive, QDir::Name | QDir::IgnoreCase),
+        QStringList({"a.trd", "B.TRD", "c.Trd"}));
+}
+
+// Drops a drag of `urls` on the window; true when the window took it.
+bool Drop(TForm1& window, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint centre = window.rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return drop.isAccepted();
+}
+
+QUrl FileUrl(const std::string& path) {
+    return QUrl::fromLocalFile(FromBytes(path));
+}
+
+TEST(FileChoice, DroppingAFileChoosesItByItsKind) {
+    TStartedWindow started;
+    TForm1& window = *started.Window;
+    const std::string document = started.cwd.Dir.Write("نامه.trd", "x");
+    const std::string htmlTemplate = started.cwd.Dir.Write("page.HTM", "x");
+
+    ASSERT_TRUE(Drop(window, {FileUrl(document)}));
+    EXPECT_EQ(window.DocDir, started.cwd.Slashed());
+    EXPECT_EQ(window.edTRD->text(), "نامه.trd");
+    EXPECT_EQ(window.Label3->text(), "New job:\nConvert File نامه.trd");
+
+    ASSERT_TRUE(Drop(window, {FileUrl(htmlTemplate)}));
+    EXPECT_EQ(window.TemplateDir, started.cwd.Slashed());
+    EXPECT_EQ(window.edHTML->text(), "page.HTM");
+    EXPECT_EQ(window.Label3->text(), "New job:\nConvert File نامه.trd");
+    EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(document, htmlTemplate, "001"));
+    EXPECT_TRUE(started.Dialogs.Requests.empty());
+}
+
+TEST(FileChoice, DropsOfAnythingButOneFileAreRefused) {
+    TStartedWindow started;
+    TForm1& window = *started.Window;
+    const std::string a = started.cwd.Dir.Write("a.trd", "x");
+    const std::string b = started.cwd.Dir.Write("b.trd", "x");
+    const std::string settingsBefore = ReadFileBytes("convert.ini");
+
+    EXPECT_FALSE(Drop(window, {FileUrl(started.Docs)})) << "a folder";
+    EXPECT_FALSE(Drop(window, {FileUrl(a), FileUrl(b)})) << "two files";
+    EXPECT_FALSE(Drop(window, {FileUrl(started.cwd.Dir.Path("missing.trd"))})) << "no file";
+    EXPECT_FALSE(Drop(window, {QUrl(QStringLiteral("https://example.org/a.trd"))})) << "remote";
+
+    EXPECT_EQ(window.edTRD->text(), "old.trd");
+    EXPECT_EQ(window.Label3->text(), "Press Go! to convert");
+    EXPECT_EQ(ReadFileBytes("convert.ini"), settingsBefore);
+}
+
+} // namespace

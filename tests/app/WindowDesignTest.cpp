@@ -1,0 +1,138 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "ConvertUnit1.h"
+#include "LinkPanel.h"
+#include "OpenDialog.h"
+
+namespace {
+
+QString TextOf(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return label->text();
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        return edit->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        return button->text();
+    }
+    return QStringLiteral("?");
+}
+
+TEST(WindowDesign, ControlsHaveTheirNamesTextsPlacesAndHints) {
+    TWorkingDir cwd;
+    TBoxAnswers boxes;
+    TForm1 window;
+
+    EXPECT_EQ(window.windowTitle(), "Parsetta  [v0.95]");
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(window.findChild<TOpenDialog*>(QStringLiteral("OpenDialog1")), window.OpenDialog1);
+
+    struct TCase {
+        QWidget* Control;
+        const char* Name;
+        QRect Geometry; // labels size themselves: only their position counts
+        const char* Text;
+        const char* Hint;
+    };
+    const TCase cases[] = {
+        {window.Label1, "Label1", {16, 16, 0, 0}, "TRD-file to convert ", ""},
+        {window.edTRD, "edTRD", {14, 32, 145, 21}, "TRD-path", ""},
+        {window.SpeedButton1, "SpeedButton1", {158, 32, 23, 22}, "", ""},
+        {window.Label2, "Label2", {16, 64, 0, 0}, "HTML template", ""},
+        {window.edHTML, "edHTML", {14, 80, 145, 21}, "HTML-path", ""},
+        {window.SpeedButton2, "SpeedButton2", {158, 80, 23, 22}, "", ""},
+        {window.CheckBox1, "CheckBox1", {14, 107, 139, 14}, "Insert paragraph number", ""},
+        {window.CheckBox2,
+         "CheckBox2",
+         {14, 124, 131, 14},
+         "Use Farsi YEH",
+         "Covert YEH to Unicode char 06CC"},
+        {window.CheckBox3, "CheckBox3", {14, 140, 123, 17}, "Ignore font size", ""},
+        {window.Label3, "Label3", {15, 160, 0, 0}, "Press Go! to convert", ""},
+        {window.Panel1,
+         "Panel1",
+         {17, 201, 164, 21},
+         "www.kestrand.com",
+         "Click to visit Kestrand's site"},
+        {window.GoButton, "GoButton", {63, 230, 75, 26}, "Go!", "Press to convert"},
+    };
+    // Stretching the window leaves every control where it was.
+    window.resize(400, 500);
+    for (const TCase& c : cases) {
+        ASSERT_NE(c.Control, nullptr) << c.Name;
+        EXPECT_EQ(window.findChild<QWidget*>(QLatin1String(c.Name)), c.Control) << c.Name;
+        EXPECT_EQ(c.Control->pos(), c.Geometry.topLeft()) << c.Name;
+        if (!qobject_cast<QLabel*>(c.Control) || c.Control == window.Panel1) {
+            EXPECT_EQ(c.Control->size(), c.Geometry.size()) << c.Name;
+        }
+        EXPECT_EQ(TextOf(c.Control), QLatin1String(c.Text)) << c.Name;
+        EXPECT_EQ(c.Control->toolTip(), QLatin1String(c.Hint)) << c.Name;
+    }
+    EXPECT_FALSE(window.SpeedButton1->icon().isNull());
+    EXPECT_FALSE(window.SpeedButton2->icon().isNull());
+
+    EXPECT_TRUE(window.CheckBox1->isChecked());
+    EXPECT_FALSE(window.CheckBox2->isChecked());
+    EXPECT_TRUE(window.CheckBox3->isChecked());
+    EXPECT_EQ(EditColour(window.edTRD), "system");
+    EXPECT_EQ(EditColour(window.edHTML), "system");
+}
+
+TEST(WindowDesign, FontsAndColours) {
+    TWorkingDir cwd;
+    TBoxAnswers boxes;
+    TForm1 window;
+
+    EXPECT_EQ(window.font().pixelSize(), 11);
+    EXPECT_EQ(window.edTRD->font().pixelSize(), 11);
+    EXPECT_EQ(window.Label3->font().pixelSize(), 12);
+    EXPECT_EQ(window.Panel1->font().pixelSize(), 15);
+    EXPECT_EQ(window.Label3->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(window.Panel1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(window.Panel1->palette().color(QPalette::Window),
+              window.palette().color(QPalette::Midlight));
+    EXPECT_EQ(window.Panel1->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(WindowDesign, StatusLineGrowsToTwoLines) {
+    TWorkingDir cwd;
+    TBoxAnswers boxes;
+    TDialogAnswers dialogs;
+    TForm1 window;
+    const int oneLine = window.Label3->height();
+    dialogs.Queue(cwd.Dir.Write("letter.trd", "x"));
+    window.SpeedButton1->click();
+    EXPECT_GT(window.Label3->height(), oneLine * 3 / 2);
+}
+
+TEST(WindowDesign, TabKeyVisitsTheControlsInTheirOrder) {
+    TWorkingDir cwd;
+    TBoxAnswers boxes;
+    TForm1 window;
+    ASSERT_TRUE(ShowActive(window));
+    ASSERT_EQ(QApplication::focusWidget(), window.edTRD) << "the first control takes the focus";
+
+    const QWidget* const order[] = {window.edHTML,    window.GoButton,  window.CheckBox2,
+                                    window.CheckBox3, window.CheckBox1, window.edTRD};
+    for (const QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+    for (const QWidget* never :
+         {static_cast<QWidget*>(window.SpeedButton1), static_cast<QWidget*>(window.SpeedButton2),
+          static_cast<QWidget*>(window.Panel1)}) {
+        EXPECT_EQ(never->focusPolicy(), Qt::NoFocus) << never->objectName().toStdString();
+    }
+}
+
+} // namespace
