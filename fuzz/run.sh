@@ -24,10 +24,11 @@ build=build/fuzz
 declare -A dictionaries=(
   [convert_bytes_fuzzer]=fuzz/trd.dict
   [scanner_fuzzer]=fuzz/trd.dict
+  [read_tag_fuzzer]=fuzz/settings.dict
 )
 
 failed=()
-for fuzzer in convert_bytes_fuzzer scanner_fuzzer; do
+for fuzzer in convert_bytes_fuzzer scanner_fuzzer read_tag_fuzzer; do
   binary=$build/fuzz/$fuzzer
   if [ ! -x "$binary" ]; then
     echo "== $fuzzer: not built" >&2
