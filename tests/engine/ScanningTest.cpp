@@ -62,6 +62,8 @@ TEST(FindBodyStart, FollowsTheMarkerChainToTheHeaderEndPair) {
         {"no marker, only pair at 0", "00 06 41 41", -1},
         {"no marker, only pair at 1", "41 00 06 41", -1},
         {"adjacent markers: the second is passed over", "1B 43 1B 43 1B 43 00 06 41", 8},
+        {"a marker two bytes after the first is passed over",
+         "1B 43 1B 43 41 00 06 41 41 1B 43 41 00 06", 7},
         {"pair right after the third marker is passed over",
          "1B 43 41 1B 43 41 1B 43 00 06 41 00 06", 13},
         {"pair only in front of the markers", "00 06 1B 43 41 1B 43 41 1B 43 41", -1},
@@ -112,6 +114,19 @@ TEST(FindParagraphEnd, EndsTheTextThreeBytesBeforeThePairOrAtTheEndByte) {
     for (const auto& c : cases) {
         const TLoadedConverter loaded(HexBytes(c.Data));
         EXPECT_EQ(loaded.Converter.FindParagraphEnd(c.Start), c.Expected) << c.Name;
+    }
+}
+
+TEST(FindParagraphEnd, AnswersDoNotDependOnEarlierQuestions) {
+    // Text 41 42, text 43, text 44 ended by the end byte.
+    TLoadedConverter loaded(HexBytes("41 42 | 01 02 03 00 06 | 43 | 01 02 03 00 06 | 44 1F"));
+    const struct {
+        std::int32_t Start;
+        std::int32_t Expected;
+    } queries[] = {{9, 8}, {0, 2},   {4, 2},   {12, 14}, {0, 2},   {20, -1},
+                   {6, 8}, {14, 14}, {15, -1}, {5, 2},   {13, 14}, {11, 8}};
+    for (const auto& q : queries) {
+        EXPECT_EQ(loaded.Converter.FindParagraphEnd(q.Start), q.Expected) << "from " << q.Start;
     }
 }
 
