@@ -102,6 +102,8 @@ private:
     std::int32_t FindMemoised(TSearchMemo& memo, const std::uint8_t* pattern, std::int32_t length,
                               std::int32_t start) const;
     void RebuildFastMap();
+    // `ReadParagraph` without the copy: `text` shows the decoded bytes until the next call.
+    bool DecodeParagraph(std::string_view& text);
     std::string WriteHtml(std::string_view templateText, bool numberParagraphs,
                           const TByteSink& sink);
     // The file job; without a sink the output goes to `OutFile`.
@@ -112,10 +114,11 @@ private:
     bool HasTemplateText = false;
     std::string TemplateText;
 
-    // `CharMap` laid out for the decoder's inner loop: entry length and up to 7 bytes.
+    // `CharMap` laid out for the decoder's inner loop: eight bytes, the text (at most six bytes)
+    // and its length, so that one move copies an entry.
     struct TFastEntry {
-        std::uint8_t Length = 0;
         char Bytes[7] = {};
+        std::uint8_t Length = 0;
     };
     std::array<TFastEntry, 256> FastMap{};
 
@@ -123,6 +126,8 @@ private:
     std::string DataBuffer;
     mutable TSearchMemo PairMemo;
     mutable TSearchMemo EndByteMemo;
-    // Working texts of `ReadParagraph`, kept to reuse their storage.
+    // Working texts of `ReadParagraph`, kept to reuse their storage. `Decoded` is room to
+    // decode into: its size is its capacity, the decoder tracks how much of it is written.
     std::string DigitRun;
+    std::string Decoded;
 };

@@ -128,10 +128,10 @@ std::string TConverter::WriteHtml(std::string_view templateText, bool numberPara
     out.Append(page.substr(0, headEnd));
     out.Append(LineEnd);
 
-    std::string text;
+    std::string_view text;
     std::string_view separator;
     unsigned long number = 0;
-    while (ReadParagraph(text)) {
+    while (DecodeParagraph(text)) {
         out.Append(separator);
         if (!TrimText(text).empty()) {
             if (numberParagraphs) {

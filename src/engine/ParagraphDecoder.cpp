@@ -1,5 +1,6 @@
 // Decoding one paragraph of the document body into HTML text.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "Converter.h"
@@ -12,39 +13,62 @@ constexpr std::uint8_t FarsiModeByte = 1;
 // Three terminator bytes and the end pair.
 constexpr std::int32_t TerminatorLength = 5;
 
-bool IsDigit(std::uint8_t b) {
-    return b >= '0' && b <= '9';
+// The bytes that end a stretch of characters: the codes and the end byte, and in a Farsi run
+// also the digits, which wait to be written in reverse.
+constexpr std::array<bool, 256> StopBytes(bool farsiRun) {
+    std::array<bool, 256> stops{};
+    stops[EndByte] = stops[FontCode] = stops[ModeCode] = true;
+    for (int digit = '0'; digit <= '9'; ++digit) {
+        stops[digit] = farsiRun;
+    }
+    return stops;
 }
+constexpr std::array<bool, 256> FarsiRunStops = StopBytes(true);
+constexpr std::array<bool, 256> PlainRunStops = StopBytes(false);
 
-// Writes into a text through a raw cursor, growing it by doubling: the map's entries are copied
-// byte by byte here, and a string append per byte would be several times slower.
+// A stretch is decoded with room for all of it set aside first; this bounds that room.
+constexpr std::int32_t MaxStretch = 4096;
+
+// Writes into a text through a raw cursor, growing it by doubling and never shrinking it, so
+// that a stretch of characters needs one check for room and no string append per byte.
 class TTextCursor {
 public:
-    explicit TTextCursor(std::string& text) : Text(text) {}
+    explicit TTextCursor(std::string& room) : Room(room) {}
 
     // Room for `n` more bytes at the cursor.
     char* Reserve(std::size_t n) {
-        if (Text.size() - Used < n) {
-            Text.resize(std::max(Text.size() * 2, Used + n + 256));
+        if (Room.size() - Used < n) {
+            Room.resize(std::max(Room.size() * 2, Used + n + 256));
         }
-        return Text.data() + Used;
+        return Room.data() + Used;
     }
-    void Advance(std::size_t n) { Used += n; }
+    // Moves the cursor to `at`, inside the room that `Reserve` gave.
+    void MoveTo(const char* at) { Used = static_cast<std::size_t>(at - Room.data()); }
     void Append(std::string_view bytes) {
         std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
         Used += bytes.size();
     }
-    // Cuts the text to what was written.
-    void Finish() { Text.resize(Used); }
+    std::string_view Written() const { return {Room.data(), Used}; }
 
 private:
-    std::string& Text;
+    std::string& Room;
     std::size_t Used = 0;
 };
+
+std::string_view TagText(const char (&field)[25]) {
+    return {field, ::strnlen(field, sizeof field)};
+}
 } // namespace
 
 bool TConverter::ReadParagraph(std::string& text) {
-    text.clear();
+    std::string_view decoded;
+    const bool found = DecodeParagraph(decoded);
+    text.assign(decoded);
+    return found;
+}
+
+bool TConverter::DecodeParagraph(std::string_view& text) {
+    text = {};
     DigitRun.clear();
     const std::int32_t end = FindParagraphEnd(Pos);
     if (end < 0) {
@@ -53,23 +77,54 @@ bool TConverter::ReadParagraph(std::string& text) {
     // The end byte as the document's last byte closes the last paragraph on its own.
     const std::int32_t step = end == DataSize - 1 ? 1 : TerminatorLength;
     bool sawCharacter = false;
-    TTextCursor out(text);
+    TTextCursor out(Decoded);
 
+    // Writes the map text of `code` at `at`, where the room holds a whole entry: the entry is
+    // copied whole and the cursor moves past its text only, so what follows overwrites the rest.
+    auto writeMapped = [this](char* at, std::uint8_t code) {
+        const TFastEntry& entry = FastMap[code];
+        std::memcpy(at, &entry, sizeof entry);
+        return at + entry.Length;
+    };
     // The digits of a Farsi number are stored last digit first: write them in reverse.
     auto flushDigits = [&] {
+        char* at = out.Reserve(DigitRun.size() * sizeof(TFastEntry));
         for (auto digit = DigitRun.rbegin(); digit != DigitRun.rend(); ++digit) {
-            const TFastEntry& entry = FastMap[static_cast<std::uint8_t>(*digit)];
-            std::memcpy(out.Reserve(sizeof entry.Bytes), entry.Bytes, sizeof entry.Bytes);
-            out.Advance(entry.Length);
+            at = writeMapped(at, static_cast<std::uint8_t>(*digit));
         }
+        out.MoveTo(at);
         DigitRun.clear();
     };
 
     while (Pos < end) {
+        const std::array<bool, 256>& stops = FarsiMode ? FarsiRunStops : PlainRunStops;
+        if (!stops[Data[Pos]]) {
+            // A stretch of characters, most of a document: each byte is looked at once.
+            sawCharacter = true;
+            const std::uint8_t* next = Data + Pos;
+            const std::uint8_t* const last =
+                Data + (end - Pos > MaxStretch ? Pos + MaxStretch : end);
+            if (FarsiMode) {
+                if (!DigitRun.empty()) {
+                    flushDigits();
+                }
+                char* at = out.Reserve(static_cast<std::size_t>(last - next) * sizeof(TFastEntry));
+                do {
+                    at = writeMapped(at, *next);
+                } while (++next < last && !stops[*next]);
+                out.MoveTo(at);
+            } else {
+                const std::uint8_t* const first = next;
+                next = std::find_if(next + 1, last, [&stops](std::uint8_t b) { return stops[b]; });
+                out.Append(
+                    {reinterpret_cast<const char*>(first), static_cast<std::size_t>(next - first)});
+            }
+            Pos = static_cast<std::int32_t>(next - Data);
+            continue;
+        }
         const std::uint8_t b = Data[Pos++];
         if (b == EndByte) {
             // The document's text ends inside this paragraph: nothing of it is written.
-            text.clear();
             DigitRun.clear();
             return false;
         }
@@ -85,28 +140,18 @@ bool TConverter::ReadParagraph(std::string& text) {
             // Font numbers past the table act as a font without tags.
             static const TFontTag noTags{};
             const TFontTag& tag = argument < FontTags.size() ? FontTags[argument] : noTags;
-            if (OpenTag != tag.Open) {
+            const std::string_view open = TagText(tag.Open);
+            if (OpenTag != open) {
                 out.Append(CloseTag);
-                out.Append(tag.Open);
-                OpenTag = tag.Open;
-                CloseTag = tag.Close;
+                out.Append(open);
+                OpenTag = open;
+                CloseTag = TagText(tag.Close);
             }
             continue;
         }
+        // The only other byte that ends a stretch: a digit of a Farsi run.
         sawCharacter = true;
-        if (!FarsiMode) {
-            *out.Reserve(1) = static_cast<char>(b);
-            out.Advance(1);
-        } else if (IsDigit(b)) {
-            DigitRun += static_cast<char>(b);
-        } else {
-            if (!DigitRun.empty()) {
-                flushDigits();
-            }
-            const TFastEntry& entry = FastMap[b];
-            std::memcpy(out.Reserve(sizeof entry.Bytes), entry.Bytes, sizeof entry.Bytes);
-            out.Advance(entry.Length);
-        }
+        DigitRun += static_cast<char>(b);
     }
 
     Pos = end + step;
@@ -116,12 +161,11 @@ bool TConverter::ReadParagraph(std::string& text) {
         suffix.swap(CloseTag);
     }
     if (!sawCharacter) {
-        text.clear();
         DigitRun.clear();
         return true;
     }
     flushDigits();
     out.Append(suffix);
-    out.Finish();
+    text = out.Written();
     return true;
 }
