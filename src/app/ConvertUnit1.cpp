@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 
 #include "CommandGuard.h"
 #include "JobStatus.h"
@@ -64,6 +65,8 @@ QToolButton* NewSpeedButton(QWidget* window, const char* name, const QRect& geom
 QCheckBox* NewCheckBox(QWidget* window, const char* name, const char* caption, bool checked,
                        const QRect& geometry) {
     auto* box = Place(new QCheckBox(QString::fromLatin1(caption), window), name, geometry);
+    // The designed width fits the caption in the design's face; a wider face must not cut it.
+    box->resize(std::max(geometry.width(), box->sizeHint().width()), geometry.height());
     box->setChecked(checked);
     return box;
 }

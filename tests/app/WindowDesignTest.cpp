@@ -72,7 +72,12 @@ TEST(WindowDesign, ControlsHaveTheirNamesTextsPlacesAndHints) {
         ASSERT_NE(c.Control, nullptr) << c.Name;
         EXPECT_EQ(window.findChild<QWidget*>(QLatin1String(c.Name)), c.Control) << c.Name;
         EXPECT_EQ(c.Control->pos(), c.Geometry.topLeft()) << c.Name;
-        if (!qobject_cast<QLabel*>(c.Control) || c.Control == window.Panel1) {
+        if (qobject_cast<QCheckBox*>(c.Control)) {
+            // As wide as designed, or wider when this system's face needs it for the caption.
+            EXPECT_EQ(c.Control->height(), c.Geometry.height()) << c.Name;
+            EXPECT_GE(c.Control->width(), c.Geometry.width()) << c.Name;
+            EXPECT_GE(c.Control->width(), c.Control->sizeHint().width()) << c.Name;
+        } else if (!qobject_cast<QLabel*>(c.Control) || c.Control == window.Panel1) {
             EXPECT_EQ(c.Control->size(), c.Geometry.size()) << c.Name;
         }
         EXPECT_EQ(TextOf(c.Control), QLatin1String(c.Text)) << c.Name;
