@@ -170,7 +170,8 @@ std::string TConverter::ConvertBytes(std::string_view document, std::string_view
     } catch (...) {
         status = Status::Unexpected;
     }
-    Data = nullptr; // the bytes are the caller's
+    Data = nullptr;          // the bytes are the caller's
+    Decoded = std::string(); // the decoder's room lives only while the job runs
     return status;
 }
 
@@ -228,8 +229,9 @@ std::string TConverter::GuardedFileJob(bool numberParagraphs, const TByteSink* s
     } catch (...) {
         status = Status::Unexpected;
     }
-    // The document's bytes live only while the job runs.
+    // The document's bytes, and the decoder's room, live only while the job runs.
     DataBuffer = std::string();
+    Decoded = std::string();
     Data = nullptr;
     return status;
 }
