@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFocusEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +29,8 @@ const QColor Navy(0, 0, 128);
 
 QFont DesignFont(int pixelHeight) {
     QFont font;
-    // Where the design's face is missing, a face of the same widths keeps the controls' texts
-    // inside their designed sizes.
+    // Where the design's face is missing, a face of similar widths keeps the controls' texts
+    // close to their designed sizes.
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
