@@ -45,7 +45,9 @@ std::size_t FindMarker(std::string_view text) {
 // Collects the job's output and hands it to the sink in large pieces; remembers a refusal.
 class TChunkedOutput {
 public:
-    explicit TChunkedOutput(const TByteSink& sink) : Sink(sink) { Buffer.reserve(SinkChunk * 2); }
+    // No room is reserved up front: most documents are small, and a large one reaches the
+    // chunk size after a few doublings.
+    explicit TChunkedOutput(const TByteSink& sink) : Sink(sink) {}
 
     void Append(std::string_view bytes) { Buffer.append(bytes); }
     // Passes the collected bytes on once enough of them are there, or all of them at the end.
