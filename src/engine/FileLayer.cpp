@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <random>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -26,15 +26,24 @@ private:
     int Fd;
 };
 
-// New outputs get the usual permissions of a created file. The mask is read once, at the
-// first job, before any worker thread could create files of its own.
-mode_t CreatedFileMode() {
-    static const mode_t mode = [] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    return mode;
+// Creates a new file under a fresh name from `prefix`, exclusively: it never opens an existing
+// file or link. Unlike mkstemp's 0600 it asks for 0666, so the process's umask gives the new page
+// the permissions of any other file the user creates.
+int CreateExclusively(const std::string& prefix, std::string& path) {
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = prefix;
+        for (int i = 0; i < 8; ++i) {
+            path += letters[generator() % (sizeof letters - 1)];
+        }
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
 }
 
 // Fresh memory costs a page fault for each 4 KiB page at its first touch, and for a large
@@ -65,13 +74,15 @@ std::string FolderOf(const std::string& path) {
 
 TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit) {
     TFileRead result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a named pipe would otherwise wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return result;
     }
     TFdCloser closer(fd);
+    // Only a regular file has a size to read; a folder, pipe or device cannot be converted.
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         return result;
     }
     result.Opened = true;
@@ -111,19 +122,17 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 TAtomicFile::TAtomicFile(std::string target) : Target(std::move(target)) {
     struct stat info {};
-    if (Target.empty() || (::stat(Target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+    const bool exists = ::stat(Target.c_str(), &info) == 0;
+    if (Target.empty() || (exists && S_ISDIR(info.st_mode))) {
         return;
     }
-    std::string pattern = FolderOf(Target) + ".parsetta-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    // mkstemp creates the name exclusively: it never opens an existing file or link.
-    Fd = ::mkstemp(name.data());
+    Fd = CreateExclusively(FolderOf(Target) + ".parsetta-", TempPath);
     if (Fd < 0) {
+        TempPath.clear();
         return;
     }
-    TempPath = name.data();
-    if (::fchmod(Fd, CreatedFileMode()) != 0) {
+    // A page that replaces an earlier one keeps that one's permissions.
+    if (exists && S_ISREG(info.st_mode) && ::fchmod(Fd, info.st_mode & 07777) != 0) {
         Discard();
     }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "Converter.h"
@@ -78,6 +79,32 @@ TEST(Convert, WritesTheJobsBytesAndNothingElse) {
     EXPECT_EQ(ReadFileBytes(dir.Path("letter.html")), InMemory(document, Template));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"letter.html", "letter.trd", "page.htm"}));
     EXPECT_EQ(converter.Data, nullptr); // the document's bytes live only during the job
+}
+
+// The output is a new file renamed into place: it must still get the permissions a user
+// expects, those of the page it replaces or else those the umask gives a created file.
+TEST(Convert, OutputPermissionsFollowTheEarlierPageOrTheUmask) {
+    TTempDir dir;
+    dir.Write("letter.trd", Letter());
+    dir.Write("page.htm", Template);
+    dir.Write("kept.html", "an earlier output");
+    fs::permissions(dir.Path("kept.html"), fs::perms::owner_read | fs::perms::owner_write);
+    const mode_t previousMask = ::umask(027);
+
+    TConverter converter;
+    converter.SetFiles(dir.Path("letter.trd"), dir.Path("page.htm"));
+    converter.OutFile = dir.Path("kept.html");
+    const std::string keptStatus = converter.Convert(true);
+    converter.OutFile = dir.Path("new.html");
+    const std::string newStatus = converter.Convert(true);
+    ::umask(previousMask);
+
+    EXPECT_EQ(keptStatus, "   DONE!");
+    EXPECT_EQ(newStatus, "   DONE!");
+    EXPECT_EQ(fs::status(dir.Path("kept.html")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dir.Path("new.html")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST(ConvertToSink, GivesTheFileJobsBytesWithoutCreatingTheOutput) {

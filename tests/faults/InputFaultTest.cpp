@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "ChildProcess.h"
 #include "FaultFixture.h"
@@ -58,6 +59,19 @@ const TInputFault InputFaults[] = {
          return std::pair{folder.DocPath, elsewhere.Path("page.htm")};
      },
      Status::HtmOpenFailed, 2},
+    // A named pipe with no writer would block an ordinary open for ever.
+    {"document_is_a_named_pipe",
+     [](const TFaultFolder& folder, const TTempDir& elsewhere, auto&) {
+         ::mkfifo(elsewhere.Path("doc.trd").c_str(), 0666);
+         return std::pair{elsewhere.Path("doc.trd"), folder.TemplatePath};
+     },
+     Status::TrdOpenFailed},
+    {"template_is_a_named_pipe",
+     [](const TFaultFolder& folder, const TTempDir& elsewhere, auto&) {
+         ::mkfifo(elsewhere.Path("page.htm").c_str(), 0666);
+         return std::pair{folder.DocPath, elsewhere.Path("page.htm")};
+     },
+     Status::HtmOpenFailed},
     {"template_is_unreadable",
      [](const TFaultFolder& folder, const TTempDir&, auto& keep) {
          keep = std::make_unique<TUnreadableFile>(folder.TemplatePath);
