@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Converter.h"
+#include <parsetta/Converter.h>
 #include "ProseDocument.h"
 
 namespace {
@@ -67,7 +67,7 @@ void BM_ConvertBytes(benchmark::State& state) {
     TConverter converter;
     converter.IgnoreFontSize = true;
     std::size_t outputSize = 0;
-    const TByteSink countBytes = [&outputSize](std::string_view bytes) {
+    const parsetta::TByteSink countBytes = [&outputSize](std::string_view bytes) {
         outputSize += bytes.size();
         return true;
     };

@@ -4,14 +4,15 @@
 // an in-memory job can give, a refused write is reported as such, the output wraps the
 // paragraphs in the trimmed template's head and tail, and a converter gives the same bytes on
 // a second run of the same job.
+#include "StatusTexts.h"
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "Converter.h"
+#include <parsetta/Converter.h>
 #include "FuzzInputs.h"
-#include "Text.h"
+#include <parsetta/Text.h>
 
 namespace {
 
@@ -51,7 +52,7 @@ TJobResult RunJob(TConverter& converter, const TJobInput& input) {
 
 // The template as the job reads it: up to its first 0 byte, trimmed.
 std::string_view TemplateText(std::string_view templateBytes) {
-    return TrimText(templateBytes.substr(0, templateBytes.find('\0')));
+    return parsetta::TrimText(templateBytes.substr(0, templateBytes.find('\0')));
 }
 
 std::string::size_type FindMarker(std::string_view text) {

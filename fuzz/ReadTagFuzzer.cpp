@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ConvertUnit1.h"
-#include "Text.h"
+#include <parsetta/Text.h>
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string NamedTag(const std::string& text) {
 
 void CheckValueOf(const std::string& text, const std::string& tag) {
     const std::string value = TForm1::ReadTag(text, tag);
-    Require(TrimText(value) == value, "a value is trimmed");
+    Require(parsetta::TrimText(value) == value, "a value is trimmed");
     Require(text.find(value) != std::string::npos, "a value is a piece of the text");
 }
 
@@ -46,7 +46,7 @@ void CheckWrittenValue(const std::string& value, const std::string& tag) {
     // A second entry after the first is ignored.
     const std::string text = open + value + close + open + "second" + close;
     if (text.find(close) == open.size() + value.size()) {
-        Require(TForm1::ReadTag(text, tag) == TrimText(value), "a written value reads back");
+        Require(TForm1::ReadTag(text, tag) == parsetta::TrimText(value), "a written value reads back");
     }
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Converter.h"
+#include <parsetta/Converter.h>
 #include "FuzzInputs.h"
 
 namespace {

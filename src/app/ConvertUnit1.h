@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "Converter.h"
+#include <parsetta/Converter.h>
 
 class QCheckBox;
 class QColor;

@@ -1,6 +1,6 @@
 // Looking up one value of convert.ini. Needs no window, so it can be exercised on its own.
 #include "ConvertUnit1.h"
-#include "Text.h"
+#include <parsetta/Text.h>
 
 std::string TForm1::ReadTag(const std::string& text, const std::string& tag) {
     const std::size_t open = text.find('<' + tag + '>');
@@ -15,5 +15,5 @@ std::string TForm1::ReadTag(const std::string& text, const std::string& tag) {
     if (close <= start) {
         return {};
     }
-    return std::string(TrimText(std::string_view(text).substr(start, close - start)));
+    return std::string(parsetta::TrimText(std::string_view(text).substr(start, close - start)));
 }

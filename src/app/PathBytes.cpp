@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "Text.h"
+#include <parsetta/Text.h>
 
 std::string ToBytes(const QString& text) {
     return QFile::encodeName(text).toStdString();
@@ -15,7 +15,7 @@ QString FromBytes(std::string_view bytes) {
 }
 
 std::string TrimmedBytes(const QString& text) {
-    return std::string(TrimText(ToBytes(text)));
+    return std::string(parsetta::TrimText(ToBytes(text)));
 }
 
 TPathParts SplitPath(const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include "DocumentJob.h"
 
+#include <parsetta/Outcome.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -18,22 +20,21 @@ public:
 
     // One worker: takes the next unclaimed document until none is left.
     void Work() {
-        TConverter converter;
         for (std::size_t i = NextTask++; i < Tasks.size(); i = NextTask++) {
-            const std::string status = ConvertOne(converter, Tasks[i]);
+            const std::string status = ConvertOne(Tasks[i]);
             std::lock_guard lock(ReportMutex);
             OnDone(Tasks[i], status);
         }
     }
 
 private:
-    std::string ConvertOne(TConverter& converter, const TDocumentTask& task) {
+    std::string ConvertOne(const TDocumentTask& task) {
         // The engine reports its own failures as statuses; this catches what happens around it
         // (memory running out while the paths are copied) so that the batch goes on.
         try {
-            return ConvertDocument(converter, Options, task);
+            return ConvertDocument(Options, task);
         } catch (const std::exception&) {
-            return std::string(Status::Unexpected);
+            return std::string(parsetta::StatusText(parsetta::TOutcome::Unexpected));
         }
     }
 

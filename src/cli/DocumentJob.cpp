@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include <parsetta/Files.h>
+
 namespace {
 
 bool WriteToStandardOutput(std::string_view bytes) {
@@ -12,28 +14,28 @@ bool WriteToStandardOutput(std::string_view bytes) {
 
 } // namespace
 
-std::string ConvertDocument(TConverter& converter, const TCliOptions& options,
-                            const TDocumentTask& task) {
+std::string ConvertDocument(const TCliOptions& options, const TDocumentTask& task) {
     if (!task.ConflictsWith.empty()) {
         return task.OutFile + " is already the output of " + task.ConflictsWith;
     }
 
-    converter.SetFiles(task.Document, options.TemplateFile);
+    parsetta::TFileJob job{task.Document, options.TemplateFile, std::nullopt, task.OutFile};
     if (options.TemplateFile.empty()) {
-        converter.SetTemplateText(std::string(DefaultTemplateText()));
+        job.TemplateText = std::string(DefaultTemplateText());
     }
-    converter.SetYeh(options.FarsiYeh);
-    converter.IgnoreFontSize = !options.FontSize;
+    parsetta::TConvertOptions convert;
+    convert.NumberParagraphs = options.NumberParagraphs;
+    convert.FarsiYeh = options.FarsiYeh;
+    convert.FontSizes = options.FontSize;
 
     if (options.ToStandardOutput()) {
-        std::string status =
-            converter.ConvertToSink(options.NumberParagraphs, WriteToStandardOutput);
+        parsetta::TJobResult result =
+            parsetta::ConvertFileToSink(job, convert, WriteToStandardOutput);
         // Buffered bytes that cannot reach their reader are a failed write too.
-        if (status == Status::Done && std::fflush(stdout) != 0) {
-            status = Status::OutWriteFailed;
+        if (result.Outcome == parsetta::TOutcome::Done && std::fflush(stdout) != 0) {
+            result.Outcome = parsetta::TOutcome::OutWriteFailed;
         }
-        return status;
+        return std::string(parsetta::StatusText(result.Outcome));
     }
-    converter.OutFile = task.OutFile;
-    return converter.Convert(options.NumberParagraphs);
+    return std::string(parsetta::StatusText(parsetta::ConvertFile(job, convert).Outcome));
 }

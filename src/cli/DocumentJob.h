@@ -3,11 +3,9 @@
 
 #include <string>
 
-#include "Converter.h"
 #include "Options.h"
 #include "OutputPlan.h"
 
-// Runs the whole job for `task` on `converter` and returns its status: "   DONE!" on success,
-// otherwise the text that says what went wrong.
-std::string ConvertDocument(TConverter& converter, const TCliOptions& options,
-                            const TDocumentTask& task);
+// Runs the whole job for `task` and returns its status: "   DONE!" on success, otherwise the
+// text that says what went wrong.
+std::string ConvertDocument(const TCliOptions& options, const TDocumentTask& task);

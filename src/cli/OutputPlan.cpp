@@ -1,6 +1,6 @@
 #include "OutputPlan.h"
 
-#include "Converter.h"
+#include <parsetta/Files.h>
 
 #include <filesystem>
 #include <map>
@@ -22,8 +22,6 @@ std::string SameFileKey(const std::string& path) {
 } // namespace
 
 std::vector<TDocumentTask> PlanDocuments(const TCliOptions& options) {
-    // Only the engine's naming is wanted here; no job runs on this converter.
-    TConverter namer;
     std::map<std::string, std::string> writerOfOutput;
     std::vector<TDocumentTask> tasks;
     tasks.reserve(options.Documents.size());
@@ -31,13 +29,13 @@ std::vector<TDocumentTask> PlanDocuments(const TCliOptions& options) {
     for (const std::string& document : options.Documents) {
         TDocumentTask task{document, {}, {}};
         if (!options.ToStandardOutput()) {
-            namer.SetFiles(document, options.TemplateFile);
-            task.OutFile = namer.OutFile;
+            task.OutFile = parsetta::OutputPathFor(document);
             if (!options.OutputFile.empty()) {
                 task.OutFile = options.OutputFile;
             } else if (!options.OutputDir.empty()) {
-                task.OutFile =
-                    (fs::path(options.OutputDir) / fs::path(namer.OutFile).filename()).string();
+                task.OutFile = (fs::path(options.OutputDir) /
+                                fs::path(parsetta::OutputPathFor(document)).filename())
+                                   .string();
             }
             const auto [entry, isFirst] =
                 writerOfOutput.try_emplace(SameFileKey(task.OutFile), document);

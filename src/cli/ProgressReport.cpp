@@ -1,7 +1,7 @@
 #include "ProgressReport.h"
 
-#include "StatusTexts.h"
-#include "Text.h"
+#include <parsetta/Outcome.h>
+#include <parsetta/Text.h>
 
 #include <string_view>
 
@@ -18,7 +18,7 @@ std::string StatusAsOneLine(const std::string& status) {
     std::string_view rest = status;
     while (!rest.empty()) {
         const std::size_t lineEnd = rest.find("\r\n");
-        const std::string_view piece = TrimText(rest.substr(0, lineEnd));
+        const std::string_view piece = parsetta::TrimText(rest.substr(0, lineEnd));
         if (!piece.empty()) {
             line += line.empty() ? "" : " ";
             line += piece;
@@ -37,7 +37,7 @@ TProgressReport::TProgressReport(std::FILE* out, std::size_t total, bool drawBar
 }
 
 void TProgressReport::DocumentDone(const std::string& document, const std::string& status) {
-    if (status == Status::Done) {
+    if (status == parsetta::StatusText(parsetta::TOutcome::Done)) {
         ++Converted;
     } else {
         ++Failed;

@@ -1,3 +1,4 @@
+#include "StatusTexts.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>

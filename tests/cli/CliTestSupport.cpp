@@ -1,6 +1,7 @@
+#include "StatusTexts.h"
 #include "CliTestSupport.h"
 
-#include "Converter.h"
+#include <parsetta/Converter.h>
 #include "TrdBuilder.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Converter.h"
+#include <parsetta/Converter.h>
 #include "EngineTestSupport.h"
 #include "ReferenceCharMap.h"
 #include "TrdBuilder.h"

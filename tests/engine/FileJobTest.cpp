@@ -1,5 +1,5 @@
-// The file job (Convert, ConvertToSink): real files in a temporary folder, the output path,
-// the atomic replacement of the output, and every status a job with files can give.
+// The file job (Convert, ConvertFile, ConvertFileToSink): real files in a temporary folder, the
+// output path, the atomic replacement of the output, and every status a job with files can give.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +10,10 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "Converter.h"
 #include "EngineTestSupport.h"
 #include "TrdBuilder.h"
+#include <parsetta/Converter.h>
+#include <parsetta/Files.h>
 
 namespace {
 
@@ -107,39 +108,47 @@ TEST(Convert, OutputPermissionsFollowTheEarlierPageOrTheUmask) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST(ConvertToSink, GivesTheFileJobsBytesWithoutCreatingTheOutput) {
+TEST(ConvertFileToSink, GivesTheFileJobsBytesWithoutCreatingTheOutput) {
     TTempDir dir;
     const std::string document = Letter();
-    TConverter converter;
-    converter.SetFiles(dir.Write("letter.trd", document), dir.Write("page.htm", Template));
+    const parsetta::TFileJob job{dir.Write("letter.trd", document), dir.Write("page.htm", Template),
+                                 std::nullopt, dir.Path("letter.html")};
+    // As TConverter's jobs, which `InMemory` runs: font sizes kept.
+    parsetta::TConvertOptions options;
+    options.FontSizes = true;
     std::string output;
-    EXPECT_EQ(converter.ConvertToSink(true,
-                                      [&](std::string_view bytes) {
-                                          output.append(bytes);
-                                          return true;
-                                      }),
-              "   DONE!");
+    EXPECT_EQ(parsetta::ConvertFileToSink(job, options,
+                                          [&](std::string_view bytes) {
+                                              output.append(bytes);
+                                              return true;
+                                          })
+                  .Outcome,
+              parsetta::TOutcome::Done);
     EXPECT_EQ(output, InMemory(document, Template));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"letter.trd", "page.htm"}));
 
-    EXPECT_EQ(converter.ConvertToSink(true, [](std::string_view) { return false; }),
-              "Failed to write OUT-file!\r\n");
-    EXPECT_EQ(converter.ConvertToSink(
-                  true, [](std::string_view) -> bool { throw std::runtime_error("sink failed"); }),
-              "Unexpected error!");
+    EXPECT_EQ(
+        parsetta::ConvertFileToSink(job, options, [](std::string_view) { return false; }).Outcome,
+        parsetta::TOutcome::OutWriteFailed);
+    EXPECT_EQ(
+        parsetta::ConvertFileToSink(
+            job, options, [](std::string_view) -> bool { throw std::runtime_error("sink failed"); })
+            .Outcome,
+        parsetta::TOutcome::Unexpected);
 }
 
-TEST(SetTemplateText, TakesTheTemplateFromMemoryUntilSetFiles) {
+TEST(ConvertFile, TakesTheTemplateFromMemoryWhenGiven) {
     TTempDir dir;
     const std::string document = Letter();
-    TConverter converter;
-    converter.SetFiles(dir.Write("letter.trd", document), dir.Path("missing.htm"));
-    converter.SetTemplateText(std::string(Template));
-    EXPECT_EQ(converter.Convert(true), "   DONE!");
+    parsetta::TFileJob job{dir.Write("letter.trd", document), dir.Path("missing.htm"),
+                           std::string(Template), dir.Path("letter.html")};
+    parsetta::TConvertOptions options;
+    options.FontSizes = true;
+    EXPECT_EQ(parsetta::ConvertFile(job, options).Outcome, parsetta::TOutcome::Done);
     EXPECT_EQ(ReadFileBytes(dir.Path("letter.html")), InMemory(document, Template));
 
-    converter.SetFiles(dir.Path("letter.trd"), dir.Path("missing.htm"));
-    EXPECT_EQ(converter.Convert(true), "Failed to open HTM-file!\r\n");
+    job.TemplateText.reset();
+    EXPECT_EQ(parsetta::ConvertFile(job, options).Outcome, parsetta::TOutcome::HtmOpenFailed);
 }
 
 // A failed job leaves an earlier output exactly as it was and no file of its own behind.

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "Converter.h"
+#include <parsetta/Converter.h>
 #include "EngineTestSupport.h"
 #include "TrdBuilder.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Converter.h"
+#include <parsetta/Converter.h>
 #include "EngineTestSupport.h"
 #include "TrdBuilder.h"
 

@@ -1,9 +1,10 @@
+#include "StatusTexts.h"
 #include "FaultFixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "Text.h"
+#include <parsetta/Text.h>
 #include "TrdBuilder.h"
 
 namespace {
@@ -75,7 +76,7 @@ void ExpectDocumentFailed(const TProgramResult& result, const std::string& docum
                           std::string_view status) {
     EXPECT_EQ(result.ExitCode, 1) << result.StandardError;
     EXPECT_NE(result.StandardError.find(document), std::string::npos) << result.StandardError;
-    EXPECT_NE(result.StandardError.find(TrimText(status)), std::string::npos)
+    EXPECT_NE(result.StandardError.find(parsetta::TrimText(status)), std::string::npos)
         << result.StandardError;
 }
 

@@ -1,5 +1,6 @@
 // The document or the template cannot be read: a folder in its place, or no read permission.
 // The job says which input failed, reads nothing further and leaves the earlier output alone.
+#include "StatusTexts.h"
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The output cannot be written: a folder that refuses new files, a path through a regular file,
 // a disk that fills up. Each job reports its failure and leaves the earlier output as it was.
+#include "StatusTexts.h"
 #include <filesystem>
 #include <gtest/gtest.h>
 

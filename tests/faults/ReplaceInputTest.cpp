@@ -1,5 +1,6 @@
 // An output path that names one of the job's inputs, by any spelling or link: the job refuses
 // before it writes anything, and the input survives.
+#include "StatusTexts.h"
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The job writes its output under a temporary name first. Files and links that already stand
 // at such names (planted by another user of a shared folder, or left by a crash) are never
 // written through, truncated, removed or taken over.
+#include "StatusTexts.h"
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Converter.h"
+#include <parsetta/Converter.h>
 
 // A copy of `bytes` in a heap block of exactly their size: unlike a std::string, nothing
 // follows the last byte, so a read past the end is a sanitizer report, not a quiet 0.

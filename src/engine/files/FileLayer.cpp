@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace parsetta::files {
 namespace {
 
 // Closes a descriptor on every way out of a function.
@@ -178,3 +179,5 @@ void TAtomicFile::Discard() {
         TempPath.clear();
     }
 }
+
+} // namespace parsetta::files

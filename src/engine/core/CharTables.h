@@ -1,14 +1,56 @@
-// The document's 8-bit character set mapped to UTF-8 text.
-#include <cstring>
-#include <initializer_list>
+// The document's 8-bit character set mapped to UTF-8, as constant tables built at compile time.
+#pragma once
 
-#include "Converter.h"
+#include <array>
+#include <cstdint>
+#include <string_view>
 
-namespace {
+namespace parsetta::core {
+
+// One code's output: at most six bytes ("&quot;") and their count, eight bytes in all, so that
+// the decoder copies an entry with one move.
+struct TCharEntry {
+    char Bytes[7] = {};
+    std::uint8_t Length = 0;
+
+    constexpr std::string_view View() const { return {Bytes, Length}; }
+};
+static_assert(sizeof(TCharEntry) == 8);
+
+using TCharTable = std::array<TCharEntry, 256>;
+
+// The UTF-8 bytes of `codePoint` into `out`; returns how many (0 from 0x200000 up). Values below
+// 0x80, negative ones included, give their low 8 bits.
+constexpr int EncodeUtf8(std::int32_t codePoint, char* out) {
+    if (codePoint < 0x80) {
+        out[0] = static_cast<char>(codePoint & 0xFF);
+        return 1;
+    }
+    if (codePoint < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+        out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+        out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    if (codePoint < 0x200000) {
+        out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+        out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 4;
+    }
+    return 0;
+}
+
+namespace detail {
 
 // The codes whose letter switches between the Arabic and the Farsi YEH.
 constexpr int YehCodes[] = {123, 125, 158, 160, 195, 197, 229};
-constexpr int AlefMaksuraYehCode = 125;
 
 constexpr std::int32_t ArabicYeh = 0x064A;
 constexpr std::int32_t AlefMaksura = 0x0649;
@@ -17,12 +59,13 @@ constexpr std::int32_t FarsiYeh = 0x06CC;
 // A letter and every code that gives it.
 struct TLetterCodes {
     std::int32_t CodePoint;
-    std::initializer_list<int> Codes;
+    // Unused places are 0, a code that is never a letter.
+    int Codes[6];
 };
 
 // The four letter blocks (90-129, 133-158, 163-201, 204-229) and the lone codes of the same
 // letters, listed by letter.
-const TLetterCodes Letters[] = {
+constexpr TLetterCodes Letters[] = {
     {0x0627, {90, 163}},                         // ALEF
     {0x0628, {91, 133, 164, 204}},               // BEH
     {0x062A, {92, 134, 165, 196, 205, 159}},     // TEH
@@ -70,7 +113,7 @@ struct TSingle {
     int Code;
     std::int32_t CodePoint;
 };
-const TSingle Singles[] = {
+constexpr TSingle Singles[] = {
     {33, 0x25CF}, {37, 0x066A}, {42, 0x066D}, {44, 0x060C},  {59, 0x061B},  {63, 0x061F},
     {64, 0x00BB}, {65, 0x00AB}, {70, 0xFDF2}, {71, 0x064E},  {72, 0x064F},  {73, 0x0650},
     {74, 0x064B}, {75, 0x064C}, {76, 0x064D}, {77, 0x0652},  {78, 0x0651},  {80, 0x0653},
@@ -84,7 +127,7 @@ struct TPair {
     std::int32_t First;
     std::int32_t Second;
 };
-const TPair Pairs[] = {
+constexpr TPair Pairs[] = {
     {234, 0x0644, 0x0627}, {235, 0x0644, 0x0627}, {236, 0x0644, 0x0623}, {237, 0x0644, 0x0623},
     {238, 0x0644, 0x0625}, {239, 0x0644, 0x0625}, {240, 0x0644, 0x0622}, {241, 0x0644, 0x0622},
     {244, 0x0627, 0x064B}, {245, 0x0627, 0x064B}, {246, 0x0641, 0x064A}, {247, 0x0644, 0x064A},
@@ -92,83 +135,72 @@ const TPair Pairs[] = {
     {252, 0x0644, 0x0645},
 };
 
-// Codes that give ASCII text.
+// Codes that give ASCII text. Code 60 gives ">" and code 62 "<": the document stores the
+// mirrored bracket of right-to-left text.
 struct TLiteral {
     int Code;
-    const char* Text;
+    std::string_view Text;
 };
-const TLiteral Literals[] = {
-    {32, " "},  {34, "&quot;"}, {35, "#"},  {36, "$"},    {38, "/"}, {39, "-"},
-    {40, ")"},  {41, "("},      {43, "+"},  {45, "-"},    {46, ","}, {47, "."},
-    {58, ":"},  {60, "&gt;"},   {61, "="},  {62, "&lt;"}, {66, "]"}, {67, "["},
-    {68, "\\"}, {69, "!"},      {132, " "}, {202, " "},
+constexpr TLiteral Literals[] = {
+    {32, " "}, {34, "\""}, {35, "#"},  {36, "$"}, {38, "/"},  {39, "-"},  {40, ")"}, {41, "("},
+    {43, "+"}, {45, "-"},  {46, ","},  {47, "."}, {58, ":"},  {60, ">"},  {61, "="}, {62, "<"},
+    {66, "]"}, {67, "["},  {68, "\\"}, {69, "!"}, {132, " "}, {202, " "},
 };
 
 constexpr std::int32_t ArabicIndicZero = 0x0660;
 
-} // namespace
-
-std::string TConverter::EncodeUtf8(std::int32_t codePoint) {
-    std::string text;
-    if (codePoint < 0x80) {
-        // One byte, also for negative values: only the low 8 bits count.
-        text += static_cast<char>(codePoint & 0xFF);
-    } else if (codePoint < 0x800) {
-        text += static_cast<char>(0xC0 | (codePoint >> 6));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        text += static_cast<char>(0xE0 | (codePoint >> 12));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x200000) {
-        text += static_cast<char>(0xF0 | (codePoint >> 18));
-        text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+constexpr void SetCodePoints(TCharEntry& entry, std::int32_t first, std::int32_t second = -1) {
+    entry = TCharEntry{};
+    int length = EncodeUtf8(first, entry.Bytes);
+    if (second >= 0) {
+        length += EncodeUtf8(second, entry.Bytes + length);
     }
-    return text;
+    entry.Length = static_cast<std::uint8_t>(length);
 }
 
-void TConverter::BuildCharMap() {
+// Every code the map gives an output; codes 0 to 31, 79, 254 and 255 stay empty.
+constexpr TCharTable BuildTable(bool farsiYeh) {
+    TCharTable table{};
     for (const TLetterCodes& letter : Letters) {
         for (int code : letter.Codes) {
-            CharMap[code] = EncodeUtf8(letter.CodePoint);
+            if (code != 0) {
+                SetCodePoints(table[code], letter.CodePoint);
+            }
         }
     }
     for (const TSingle& single : Singles) {
-        CharMap[single.Code] = EncodeUtf8(single.CodePoint);
+        SetCodePoints(table[single.Code], single.CodePoint);
     }
     for (const TPair& pair : Pairs) {
-        CharMap[pair.Code] = EncodeUtf8(pair.First) + EncodeUtf8(pair.Second);
+        SetCodePoints(table[pair.Code], pair.First, pair.Second);
     }
     for (const TLiteral& literal : Literals) {
-        CharMap[literal.Code] = literal.Text;
+        TCharEntry& entry = table[literal.Code];
+        for (std::size_t i = 0; i < literal.Text.size(); ++i) {
+            entry.Bytes[i] = literal.Text[i];
+        }
+        entry.Length = static_cast<std::uint8_t>(literal.Text.size());
     }
     for (int digit = 0; digit <= 9; ++digit) {
-        CharMap['0' + digit] = EncodeUtf8(ArabicIndicZero + digit);
+        SetCodePoints(table['0' + digit], ArabicIndicZero + digit);
     }
-    RebuildFastMap();
-}
-
-void TConverter::SetYeh(bool farsiYeh) {
-    for (int code : YehCodes) {
-        if (farsiYeh) {
-            CharMap[code] = EncodeUtf8(FarsiYeh);
-        } else {
-            CharMap[code] = EncodeUtf8(code == AlefMaksuraYehCode ? AlefMaksura : ArabicYeh);
+    if (farsiYeh) {
+        for (int code : YehCodes) {
+            SetCodePoints(table[code], FarsiYeh);
         }
     }
-    RebuildFastMap();
+    return table;
 }
 
-// The decoder copies fixed-size entries instead of appending strings: every map text is at most
-// six bytes long ("&quot;").
-void TConverter::RebuildFastMap() {
-    for (int code = 0; code < 256; ++code) {
-        const std::string& text = CharMap[code];
-        TFastEntry& entry = FastMap[code];
-        entry = TFastEntry{};
-        entry.Length = static_cast<std::uint8_t>(text.size());
-        std::memcpy(entry.Bytes, text.data(), text.size());
-    }
+} // namespace detail
+
+// The character map as text, for the Arabic and the Farsi YEH. Quotation marks and angle
+// brackets are themselves here; a writer that needs them otherwise derives its own table.
+inline constexpr TCharTable ArabicYehChars = detail::BuildTable(false);
+inline constexpr TCharTable FarsiYehChars = detail::BuildTable(true);
+
+inline constexpr const TCharTable& TextChars(bool farsiYeh) {
+    return farsiYeh ? FarsiYehChars : ArabicYehChars;
 }
+
+} // namespace parsetta::core

@@ -1,5 +1,6 @@
-#include "Text.h"
+#include <parsetta/Text.h>
 
+namespace parsetta {
 namespace {
 bool IsTrimmed(char c) {
     return static_cast<unsigned char>(c) <= 32;
@@ -15,3 +16,5 @@ std::string_view TrimText(std::string_view text) {
     }
     return text;
 }
+
+} // namespace parsetta

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace parsetta::files {
+
 struct TFileRead {
     // False when the file cannot be opened for reading, or names a folder.
     bool Opened = false;
@@ -42,3 +44,5 @@ private:
     std::string TempPath;
     int Fd = -1;
 };
+
+} // namespace parsetta::files

@@ -1,0 +1,40 @@
+// A job's output collected and handed to the caller's sink in large pieces.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <parsetta/Core.h>
+
+namespace parsetta::core {
+
+class TChunkedOutput {
+public:
+    // No room is reserved up front: most documents are small, and a large one reaches the
+    // piece size after a few doublings.
+    explicit TChunkedOutput(const TByteSink& sink) : Sink(sink) {}
+
+    void Append(std::string_view bytes) {
+        Buffer.append(bytes);
+        if (Buffer.size() >= Piece) {
+            Flush();
+        }
+    }
+    // Passes on everything collected; false when the sink refused any of the output.
+    bool Flush() {
+        if (Ok && !Buffer.empty()) {
+            Ok = Sink(Buffer);
+        }
+        Buffer.clear();
+        return Ok;
+    }
+
+private:
+    static constexpr std::size_t Piece = std::size_t{1} << 20;
+
+    const TByteSink& Sink;
+    std::string Buffer;
+    bool Ok = true;
+};
+
+} // namespace parsetta::core

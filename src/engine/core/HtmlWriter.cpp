@@ -1,0 +1,188 @@
+#include "HtmlWriter.h"
+
+#include <charconv>
+#include <string>
+
+#include <parsetta/Text.h>
+
+namespace parsetta::core {
+namespace {
+
+constexpr std::string_view Marker = "<!- farsi ->";
+constexpr std::string_view LineEnd = "\r\n";
+constexpr std::string_view ParagraphTag = "<p>\r\n";
+
+// `table` with the characters that HTML gives a meaning written as references.
+constexpr TCharTable Escaped(TCharTable table) {
+    struct TReference {
+        char Character;
+        std::string_view Text;
+    };
+    constexpr TReference references[] = {
+        {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+    for (TCharEntry& entry : table) {
+        if (entry.Length != 1) {
+            continue;
+        }
+        for (const TReference& reference : references) {
+            if (entry.Bytes[0] == reference.Character) {
+                entry = TCharEntry{};
+                for (std::size_t i = 0; i < reference.Text.size(); ++i) {
+                    entry.Bytes[i] = reference.Text[i];
+                }
+                entry.Length = static_cast<std::uint8_t>(reference.Text.size());
+            }
+        }
+    }
+    return table;
+}
+
+constexpr TCharTable EveryByte() {
+    TCharTable table{};
+    for (int b = 0; b < 256; ++b) {
+        table[b].Bytes[0] = static_cast<char>(b);
+        table[b].Length = 1;
+    }
+    return table;
+}
+
+constexpr TCharTable HtmlArabicYeh = Escaped(ArabicYehChars);
+constexpr TCharTable HtmlFarsiYeh = Escaped(FarsiYehChars);
+constexpr TCharTable HtmlPlainBytes = Escaped(EveryByte());
+
+char FoldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Position of the marker in `text` with ASCII letters compared in either case, or npos.
+std::size_t FindMarker(std::string_view text) {
+    for (std::size_t at = text.find('<'); at != std::string_view::npos;
+         at = text.find('<', at + 1)) {
+        if (text.size() - at < Marker.size()) {
+            break;
+        }
+        std::size_t i = 0;
+        while (i < Marker.size() && FoldAscii(text[at + i]) == Marker[i]) {
+            ++i;
+        }
+        if (i == Marker.size()) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Every style's tags, made once: [kind][size step].
+struct TTagTexts {
+    std::string Open;
+    std::string Close;
+};
+using TAllTags = std::array<std::array<TTagTexts, 8>, 6>;
+
+TAllTags MakeAllTags() {
+    struct TKindTags {
+        const char* Open;
+        const char* Close;
+        // The closing text that goes with a size tag.
+        const char* CloseSized;
+    };
+    // In the order of TStyleKind; "None" has no tags at any size.
+    constexpr TKindTags kinds[] = {
+        {"", "", ""},
+        {"", "", "</font>"},
+        {"<u>", "</u>", "</u></font>"},
+        {"<b>", "</b>", "</b></font>"},
+        {"<i>", "</i>", "</i></font>"},
+        {"<s>", "</s>", "</s></font> "}, // strike-through, with its trailing space
+    };
+    TAllTags all;
+    for (std::size_t kind = 0; kind < all.size(); ++kind) {
+        for (std::size_t step = 0; step < all[kind].size(); ++step) {
+            TTagTexts& tags = all[kind][step];
+            if (step == 0 || kind == 0) {
+                tags = {kinds[kind].Open, kinds[kind].Close};
+            } else {
+                tags = {"<font size=+" + std::to_string(step) + ">" + kinds[kind].Open,
+                        kinds[kind].CloseSized};
+            }
+        }
+    }
+    return all;
+}
+
+} // namespace
+
+TStyleTags HtmlStyleTags(TStyle style) {
+    static const TAllTags all = MakeAllTags();
+    const TTagTexts& tags = all[static_cast<std::size_t>(style.Kind)][style.SizeStep & 7];
+    return {tags.Open, tags.Close};
+}
+
+TStyleTagTable HtmlStyleTagTable(const TFontStyles& styles) {
+    TStyleTagTable table;
+    for (std::size_t font = 0; font < styles.size(); ++font) {
+        table[font] = HtmlStyleTags(styles[font]);
+    }
+    return table;
+}
+
+const TCharTable& HtmlChars(bool farsiYeh) {
+    return farsiYeh ? HtmlFarsiYeh : HtmlArabicYeh;
+}
+
+const TCharTable& EscapedPlainBytes() {
+    return HtmlPlainBytes;
+}
+
+THtmlWriter::THtmlWriter(const TConvertOptions& options, const TFontStyles& styles,
+                         TChunkedOutput& out)
+    : NumberParagraphs(options.NumberParagraphs),
+      Tags(HtmlStyleTagTable(styles)), Chars{&HtmlChars(options.FarsiYeh),
+                                             options.EscapePlainRuns ? &EscapedPlainBytes()
+                                                                     : nullptr,
+                                             &Tags},
+      Out(out) {}
+
+bool THtmlWriter::Start(std::string_view templateText) {
+    // The template ends at its first 0 byte.
+    const std::string_view page = TrimText(templateText.substr(0, templateText.find('\0')));
+    const std::size_t marker = FindMarker(page);
+    if (marker == std::string_view::npos) {
+        return false;
+    }
+    const std::size_t headEnd = marker + Marker.size();
+    Out.Append(page.substr(0, headEnd));
+    Out.Append(LineEnd);
+    Tail = page.substr(headEnd);
+    return true;
+}
+
+TParagraphSink THtmlWriter::Paragraphs() {
+    return {[this](bool blank) {
+                Out.Append(Separator);
+                if (blank) {
+                    return;
+                }
+                if (NumberParagraphs) {
+                    char digits[24];
+                    const auto written = std::to_chars(digits, digits + sizeof digits, Number).ptr;
+                    Out.Append("<br>\r\n<tt>");
+                    Out.Append({digits, static_cast<std::size_t>(written - digits)});
+                    Out.Append("</tt>\r\n<br>\r\n");
+                } else {
+                    Out.Append(ParagraphTag);
+                }
+                ++Number;
+            },
+            [this](std::string_view bytes) { Out.Append(bytes); }, [this] { Separator = LineEnd; }};
+}
+
+void THtmlWriter::Finish(std::string_view openStyleClose) {
+    Out.Append(openStyleClose);
+    Out.Append(Separator);
+    Out.Append(LineEnd);
+    Out.Append(Tail);
+    Out.Append(LineEnd);
+}
+
+} // namespace parsetta::core

@@ -1,0 +1,246 @@
+#include "ParagraphDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace parsetta::core {
+namespace {
+constexpr std::uint8_t EndByte = 0x1F;
+constexpr std::uint8_t FontCode = 0xFF;
+constexpr std::uint8_t ModeCode = 0x0F;
+constexpr std::uint8_t FarsiModeByte = 1;
+// Three terminator bytes and the end pair.
+constexpr std::int32_t TerminatorLength = 5;
+
+// The bytes that end a stretch of characters: the codes and the end byte, and in a Farsi run
+// also the digits, which wait to be written in reverse.
+constexpr std::array<bool, 256> StopBytes(bool farsiRun) {
+    std::array<bool, 256> stops{};
+    stops[EndByte] = stops[FontCode] = stops[ModeCode] = true;
+    for (int digit = '0'; digit <= '9'; ++digit) {
+        stops[digit] = farsiRun;
+    }
+    return stops;
+}
+constexpr std::array<bool, 256> FarsiRunStops = StopBytes(true);
+constexpr std::array<bool, 256> PlainRunStops = StopBytes(false);
+
+// A stretch is decoded with room for all of it set aside first; this bounds that room.
+constexpr std::int32_t MaxStretch = 4096;
+// A paragraph longer than this is streamed instead of collected whole, so that memory stays
+// bounded whatever its length.
+constexpr std::int32_t StreamAbove = std::int32_t{1} << 20;
+// While streaming, the decoded bytes are passed on in pieces of about this size.
+constexpr std::size_t StreamPiece = std::size_t{1} << 20;
+
+bool IsBlank(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= 32; });
+}
+} // namespace
+
+// Writes into a text through a raw cursor, growing it by doubling and never shrinking it, so
+// that a stretch of characters needs one check for room and no string append per byte. When
+// given somewhere to stream to, it passes its bytes on whenever a piece is full.
+class TParagraphDecoder::TRoom {
+public:
+    using TStream = std::function<void(std::string_view)>;
+
+    explicit TRoom(std::string& room, TStream stream = nullptr)
+        : Room(room), Stream(std::move(stream)) {}
+
+    // Room for `n` more bytes at the cursor.
+    char* Reserve(std::size_t n) {
+        if (Room.size() - Used < n) {
+            Room.resize(std::max(Room.size() * 2, Used + n + 256));
+        }
+        return Room.data() + Used;
+    }
+    // Moves the cursor to `at`, inside the room that `Reserve` gave.
+    void MoveTo(const char* at) {
+        Used = static_cast<std::size_t>(at - Room.data());
+        PassOn(false);
+    }
+    void Append(std::string_view bytes) {
+        std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
+        Used += bytes.size();
+        PassOn(false);
+    }
+    // Writes the entry of `code` at `at`, where the room holds a whole entry: the entry is
+    // copied whole and the cursor moves past its text only, so what follows overwrites the rest.
+    static char* WriteEntry(char* at, const TCharEntry& entry) {
+        std::memcpy(at, &entry, sizeof entry);
+        return at + entry.Length;
+    }
+    // Passes on what is collected: a full piece, or with `all` everything.
+    void PassOn(bool all) {
+        if (Stream && Used > 0 && (all || Used >= StreamPiece)) {
+            Stream({Room.data(), Used});
+            Used = 0;
+        }
+    }
+    std::string_view Written() const { return {Room.data(), Used}; }
+
+private:
+    std::string& Room;
+    TStream Stream;
+    std::size_t Used = 0;
+};
+
+bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
+    std::int32_t end = ParagraphEnds.Find(Doc, state.Pos);
+    std::int32_t step = TerminatorLength;
+    if (end < 0) {
+        if (state.Pos >= Doc.Size) {
+            return false;
+        }
+        // Cut short: what is left is the last paragraph, ending at the document's end.
+        end = Doc.Size;
+        step = 0;
+        state.CutShort = true;
+    } else if (end == Doc.Size - 1) {
+        step = 1; // the end byte as the document's last byte closes the last paragraph alone
+    }
+
+    if (end - state.Pos <= StreamAbove) {
+        TRoom out(Decoded);
+        const TOutcome outcome = DecodeParagraph(state, end, step, out);
+        if (outcome.MetEndByte) {
+            return false;
+        }
+        const std::string_view text = outcome.SawCharacter ? out.Written() : std::string_view();
+        sink.Begin(IsBlank(text));
+        if (!text.empty()) {
+            sink.Write(text);
+        }
+        sink.End();
+        return true;
+    }
+
+    // A long paragraph: a first pass on a copy of the state learns whether it is written at all
+    // and whether it is blank, so that the second pass can stream it.
+    TDecoderState probe = state;
+    bool visible = false;
+    TRoom look(Decoded,
+               [&visible](std::string_view bytes) { visible = visible || !IsBlank(bytes); });
+    const TOutcome outcome = DecodeParagraph(probe, end, step, look);
+    look.PassOn(true);
+    if (outcome.MetEndByte || !outcome.SawCharacter) {
+        state = std::move(probe);
+        if (outcome.MetEndByte) {
+            return false;
+        }
+        sink.Begin(true);
+        sink.End();
+        return true;
+    }
+    sink.Begin(!visible);
+    TRoom out(Decoded, sink.Write);
+    DecodeParagraph(state, end, step, out);
+    out.PassOn(true);
+    sink.End();
+    return true;
+}
+
+TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& state,
+                                                               std::int32_t end, std::int32_t step,
+                                                               TRoom& out) {
+    TOutcome outcome;
+    DigitRun.clear();
+    const std::uint8_t* const data = Doc.Data;
+    std::int32_t pos = state.Pos;
+
+    while (pos < end) {
+        const std::array<bool, 256>& stops = state.FarsiMode ? FarsiRunStops : PlainRunStops;
+        const std::uint8_t first = data[pos];
+        if (!stops[first]) {
+            // A stretch of characters, most of a document: each byte is looked at once.
+            outcome.SawCharacter = true;
+            const std::uint8_t* next = data + pos;
+            const std::uint8_t* const last =
+                data + (end - pos > MaxStretch ? pos + MaxStretch : end);
+            const TCharTable* table = state.FarsiMode ? Rendering.FarsiChars : Rendering.PlainChars;
+            if (state.FarsiMode && !DigitRun.empty()) {
+                WriteDigits(out);
+            }
+            if (table != nullptr) {
+                char* at = out.Reserve(static_cast<std::size_t>(last - next) * sizeof(TCharEntry));
+                do {
+                    at = TRoom::WriteEntry(at, (*table)[*next]);
+                } while (++next < last && !stops[*next]);
+                out.MoveTo(at);
+            } else {
+                const std::uint8_t* const from = next;
+                next = std::find_if(next + 1, last, [&stops](std::uint8_t b) { return stops[b]; });
+                out.Append(
+                    {reinterpret_cast<const char*>(from), static_cast<std::size_t>(next - from)});
+            }
+            pos = static_cast<std::int32_t>(next - data);
+            continue;
+        }
+        if (first == EndByte) {
+            // The document's text ends inside this paragraph: nothing of it is written.
+            state.Pos = pos + 1;
+            outcome.MetEndByte = true;
+            DigitRun.clear();
+            return outcome;
+        }
+        if (first == FontCode || first == ModeCode) {
+            if (++pos == end) {
+                break; // a code cut off by the paragraph end has no argument byte
+            }
+            const std::uint8_t argument = data[pos++];
+            if (first == ModeCode) {
+                state.FarsiMode = argument == FarsiModeByte;
+                continue;
+            }
+            // Font numbers past the table act as a font without tags.
+            const TStyleTags tags =
+                argument < FontCount ? (*Rendering.Tags)[argument] : TStyleTags{};
+            if (state.OpenTag != tags.Open) {
+                out.Append(state.CloseTag);
+                out.Append(tags.Open);
+                state.OpenTag = tags.Open;
+                state.CloseTag = tags.Close;
+            }
+            continue;
+        }
+        // The only other byte that ends a stretch: the digits of a Farsi number.
+        outcome.SawCharacter = true;
+        const std::int32_t digitsFrom = pos;
+        while (++pos < end && data[pos] >= '0' && data[pos] <= '9') {
+        }
+        DigitRun.emplace_back(digitsFrom, pos);
+    }
+
+    state.Pos = end + step;
+    // A style stays open into the next paragraph unless that one starts by choosing a font.
+    std::string suffix;
+    if (ClassifyLine(Doc, state.Pos, ParagraphEnds) & FontCodeFirst) {
+        suffix.swap(state.CloseTag);
+    }
+    if (outcome.SawCharacter) {
+        WriteDigits(out);
+        out.Append(suffix);
+    }
+    DigitRun.clear();
+    return outcome;
+}
+
+// The digits of a Farsi number are stored last digit first: they are written in reverse.
+void TParagraphDecoder::WriteDigits(TRoom& out) {
+    for (auto stretch = DigitRun.rbegin(); stretch != DigitRun.rend(); ++stretch) {
+        std::int32_t digit = stretch->second;
+        while (digit > stretch->first) {
+            const std::int32_t count = std::min(digit - stretch->first, MaxStretch);
+            char* at = out.Reserve(static_cast<std::size_t>(count) * sizeof(TCharEntry));
+            for (const std::int32_t stop = digit - count; digit > stop;) {
+                at = TRoom::WriteEntry(at, (*Rendering.FarsiChars)[Doc.Data[--digit]]);
+            }
+            out.MoveTo(at);
+        }
+    }
+    DigitRun.clear();
+}
+
+} // namespace parsetta::core

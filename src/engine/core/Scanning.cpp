@@ -1,0 +1,99 @@
+#include "Scanning.h"
+
+#include <cstring>
+
+namespace parsetta::core {
+namespace {
+constexpr std::uint8_t MarkerC[] = {0x1B, 0x43};
+constexpr std::uint8_t EndPair[] = {0x00, 0x06};
+constexpr std::uint8_t EndByte[] = {0x1F};
+constexpr std::uint8_t Space = 0x20;
+constexpr std::uint8_t ModeCode = 0x0F;
+constexpr std::uint8_t FontCode = 0xFF;
+// The terminator's three bytes in front of the end pair are not paragraph text.
+constexpr std::int32_t TerminatorLead = 3;
+} // namespace
+
+TDocumentBytes DocumentOf(std::string_view bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()),
+            static_cast<std::int32_t>(bytes.size())};
+}
+
+std::int32_t FindBytes(TDocumentBytes doc, const std::uint8_t* pattern, std::int32_t length,
+                       std::int32_t start, std::int32_t end) {
+    const std::int32_t limit = end < 0 || end > doc.Size ? doc.Size : end;
+    std::int32_t i = start < 0 ? 0 : start;
+    while (i < limit) {
+        const void* hit =
+            std::memchr(doc.Data + i, pattern[0], static_cast<std::size_t>(limit - i));
+        if (hit == nullptr) {
+            return -1;
+        }
+        i = static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - doc.Data);
+        if (length <= doc.Size - i && std::memcmp(doc.Data + i, pattern, length) == 0) {
+            return i;
+        }
+        ++i;
+    }
+    return -1;
+}
+
+// Three ESC 'C' markers, then the header end pair. A missing marker is not an error: the chain
+// goes on from its -1, so only a missing pair rejects the document.
+std::int32_t FindBodyStart(TDocumentBytes doc) {
+    const std::int32_t m1 = FindBytes(doc, MarkerC, 2, 0);
+    const std::int32_t m2 = FindBytes(doc, MarkerC, 2, m1 + 3);
+    const std::int32_t m3 = FindBytes(doc, MarkerC, 2, m2 + 3);
+    const std::int32_t p = FindBytes(doc, EndPair, 2, m3 + 3);
+    return p < 0 ? -1 : p + 2;
+}
+
+std::int32_t TParagraphEnds::FindFrom(TMemo& memo, TDocumentBytes doc, const std::uint8_t* pattern,
+                                      std::int32_t length, std::int32_t start) {
+    const bool answered =
+        memo.From >= 0 && start >= memo.From && (memo.Result < 0 || start <= memo.Result);
+    if (!answered) {
+        memo.From = start < 0 ? 0 : start;
+        memo.Result = FindBytes(doc, pattern, length, memo.From);
+    }
+    return memo.Result;
+}
+
+std::int32_t TParagraphEnds::Find(TDocumentBytes doc, std::int32_t start) {
+    const std::int32_t pair = FindFrom(PairMemo, doc, EndPair, 2, start);
+    if (pair >= 0) {
+        return pair - TerminatorLead;
+    }
+    return FindFrom(EndByteMemo, doc, EndByte, 1, start);
+}
+
+std::uint16_t ClassifyLine(TDocumentBytes doc, std::int32_t start, TParagraphEnds& ends) {
+    const std::int32_t end = ends.Find(doc, start);
+    const std::int64_t dist = std::int64_t{end} - start;
+
+    std::int32_t k = start;
+    while (doc.ByteAt(k) == Space) {
+        ++k;
+    }
+    const int c = doc.ByteAt(k);
+
+    std::uint16_t flags = 0;
+    std::int32_t codeLength = 0;
+    if (c == ModeCode) {
+        flags |= ModeCodeFirst;
+        codeLength = 2;
+        if (doc.ByteAt(k + 2) == FontCode) {
+            flags |= FontCodeFirst;
+            codeLength = 4;
+        }
+    } else if (c == FontCode) {
+        flags |= FontCodeFirst;
+        codeLength = 2;
+    }
+    if (codeLength < dist) {
+        flags |= MoreThanCodes;
+    }
+    return flags;
+}
+
+} // namespace parsetta::core

@@ -1,0 +1,61 @@
+// Finding the landmarks of a document: header end, paragraph ends, leading codes.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace parsetta::core {
+
+// A document's bytes; positions are 0-based indices, -1 means not found.
+struct TDocumentBytes {
+    const std::uint8_t* Data = nullptr;
+    std::int32_t Size = 0;
+
+    // The byte at `i`, or -1 when `i` lies outside the document.
+    int ByteAt(std::int32_t i) const { return i >= 0 && i < Size ? Data[i] : -1; }
+};
+
+// Holds `bytes`, which must be shorter than 2^31 - 2 bytes.
+TDocumentBytes DocumentOf(std::string_view bytes);
+
+// Flags of `ClassifyLine`.
+inline constexpr std::uint16_t ModeCodeFirst = 1;
+inline constexpr std::uint16_t FontCodeFirst = 2;
+inline constexpr std::uint16_t MoreThanCodes = 4;
+
+// The lowest position at or after `start` where `pattern` (`length` bytes) matches and whose
+// first byte lies before `end` (the document's end when negative), or -1. Reads only inside
+// the document: a match that would run past its end does not count.
+std::int32_t FindBytes(TDocumentBytes doc, const std::uint8_t* pattern, std::int32_t length,
+                       std::int32_t start, std::int32_t end = -1);
+
+// The position where the body begins (after the header end pair), or -1.
+std::int32_t FindBodyStart(TDocumentBytes doc);
+
+// Paragraph ends, asked for in increasing order by the decoder and again by `ClassifyLine`:
+// remembering the last answers keeps a whole document linear even when the sought bytes are
+// far away or missing. One per document.
+class TParagraphEnds {
+public:
+    // The position right after the paragraph's last text byte: 3 bytes before the next end
+    // pair, or else the next end byte itself; -1 when neither follows. The result may lie
+    // before `start` when the pair begins within its first bytes.
+    std::int32_t Find(TDocumentBytes doc, std::int32_t start);
+
+private:
+    // The first match at or after `From` is `Result` (-1 for none).
+    struct TMemo {
+        std::int32_t From = -1;
+        std::int32_t Result = -1;
+    };
+    static std::int32_t FindFrom(TMemo& memo, TDocumentBytes doc, const std::uint8_t* pattern,
+                                 std::int32_t length, std::int32_t start);
+
+    TMemo PairMemo;
+    TMemo EndByteMemo;
+};
+
+// How the paragraph at `start` opens: the flags above.
+std::uint16_t ClassifyLine(TDocumentBytes doc, std::int32_t start, TParagraphEnds& ends);
+
+} // namespace parsetta::core

@@ -1,0 +1,29 @@
+// The plain-text output: UTF-8, one paragraph per line ended by LF, no markup at all.
+#pragma once
+
+#include <string_view>
+
+#include <parsetta/Options.h>
+
+#include "ChunkedOutput.h"
+#include "ParagraphDecoder.h"
+
+namespace parsetta::core {
+
+class TTextWriter {
+public:
+    TTextWriter(const TConvertOptions& options, TChunkedOutput& out);
+
+    const TRendering& Rendering() const { return Chars; }
+    TParagraphSink Paragraphs();
+    // Styles have no text: nothing is left open.
+    void Finish(std::string_view) {}
+
+private:
+    // Fonts only change the look: no font has text.
+    TStyleTagTable NoTags{};
+    TRendering Chars;
+    TChunkedOutput& Out;
+};
+
+} // namespace parsetta::core

@@ -1,0 +1,48 @@
+// The byte core: a document's bytes and a template's bytes in, the converted bytes out to a
+// sink. No file, no path, no operating system: it builds for any target as it is.
+//
+//     #include <parsetta/Core.h>
+//
+//     std::string page;
+//     const parsetta::TJobResult result = parsetta::ConvertBytes(
+//         documentBytes, templateBytes, parsetta::TConvertOptions{},
+//         [&page](std::string_view bytes) { page.append(bytes); return true; });
+//     if (result.Outcome != parsetta::TOutcome::Done) {
+//         std::cerr << parsetta::StatusText(result.Outcome);
+//     }
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "Options.h"
+#include "Outcome.h"
+
+namespace parsetta {
+
+// Receives the output bytes of a job in order; returns false when it could not store them,
+// which ends the job with `TOutcome::OutWriteFailed`.
+using TByteSink = std::function<bool(std::string_view bytes)>;
+
+struct TJobResult {
+    TOutcome Outcome = TOutcome::Unexpected;
+    // The document ended without its end byte or a final paragraph end: its last bytes were
+    // converted as a last paragraph. A warning; the job is done.
+    bool CutShort = false;
+};
+
+// Documents this large or larger cannot be converted (positions are 32-bit).
+inline constexpr std::int64_t MaxDocumentSize = (std::int64_t{1} << 31) - 2;
+
+// What makes `document` unconvertible before any template or output is looked at:
+// `TooLarge` or `NotTovarel`; nothing when it can be converted.
+std::optional<TOutcome> DocumentProblem(std::string_view document);
+
+// Converts one document held in memory. `templateText` is the whole content of the HTML
+// template (unused for text output). Never throws: every outcome is in the result.
+TJobResult ConvertBytes(std::string_view document, std::string_view templateText,
+                        const TConvertOptions& options, const TByteSink& sink);
+
+} // namespace parsetta
