@@ -23,10 +23,7 @@ std::string ConvertDocument(const TCliOptions& options, const TDocumentTask& tas
     if (options.TemplateFile.empty()) {
         job.TemplateText = std::string(DefaultTemplateText());
     }
-    parsetta::TConvertOptions convert;
-    convert.NumberParagraphs = options.NumberParagraphs;
-    convert.FarsiYeh = options.FarsiYeh;
-    convert.FontSizes = options.FontSize;
+    const parsetta::TConvertOptions& convert = options.Convert;
 
     if (options.ToStandardOutput()) {
         parsetta::TJobResult result =

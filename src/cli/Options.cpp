@@ -79,15 +79,15 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                        "next to the document")
             ->option_text("DIR");
 
-    const TSwitchPair numbers =
-        AddSwitchPair(app, options.NumberParagraphs, "--numbers", "Number the paragraphs (default)",
-                      "--no-numbers", "Start each paragraph with <p> instead of a number");
+    const TSwitchPair numbers = AddSwitchPair(app, options.Convert.NumberParagraphs, "--numbers",
+                                              "Number the paragraphs (default)", "--no-numbers",
+                                              "Start each paragraph with <p> instead of a number");
     const TSwitchPair yeh =
-        AddSwitchPair(app, options.FarsiYeh, "--farsi-yeh", "Write YEH in its Farsi form",
+        AddSwitchPair(app, options.Convert.FarsiYeh, "--farsi-yeh", "Write YEH in its Farsi form",
                       "--arabic-yeh", "Write YEH in its Arabic forms (default)");
-    const TSwitchPair fontSize =
-        AddSwitchPair(app, options.FontSize, "--font-size", "Keep the documents' font sizes",
-                      "--no-font-size", "Leave font sizes out (default)");
+    const TSwitchPair fontSize = AddSwitchPair(app, options.Convert.FontSizes, "--font-size",
+                                               "Keep the documents' font sizes", "--no-font-size",
+                                               "Leave font sizes out (default)");
 
     app.add_option("-j,--jobs", options.Jobs,
                    "Documents converted at once (default: the number of cores)")

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+
+#include <parsetta/Options.h>
 #include <vector>
 
 namespace CLI {
@@ -16,9 +18,8 @@ struct TCliOptions {
     std::string OutputFile;
     // Empty means next to each document.
     std::string OutputDir;
-    bool NumberParagraphs = true;
-    bool FarsiYeh = false;
-    bool FontSize = false;
+    // Paragraph numbers, YEH, font sizes and the output format of every document.
+    parsetta::TConvertOptions Convert;
     unsigned Jobs = 1;
     bool Quiet = false;
 
