@@ -89,13 +89,14 @@ bool TConverter::ReadParagraph(std::string& text) {
     }
     core::TParagraphDecoder decoder(Document(*this),
                                     {&core::HtmlChars(CharMap.FarsiYeh), nullptr, &tags});
-    core::TDecoderState state{Pos, FarsiMode, OpenTag, CloseTag, false};
+    core::TDecoderState state{Pos, FarsiMode, OpenTag, CloseTag, TextEnded, false};
     const bool found = decoder.Next(
         state, {[](bool) {}, [&text](std::string_view bytes) { text.append(bytes); }, [] {}});
     Pos = state.Pos;
     FarsiMode = state.FarsiMode;
     OpenTag = std::move(state.OpenTag);
     CloseTag = std::move(state.CloseTag);
+    TextEnded = state.TextEnded;
     return found;
 }
 
@@ -128,6 +129,7 @@ std::string TConverter::LoadDocument(std::string_view document) {
     OpenTag.clear();
     CloseTag.clear();
     FontTags = {};
+    TextEnded = false;
     Data = nullptr;
     DataSize = 0;
     Pos = 0;

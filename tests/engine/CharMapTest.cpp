@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include <parsetta/Converter.h>
 #include "EngineTestSupport.h"
 #include "ReferenceCharMap.h"
 #include "TrdBuilder.h"
+#include <parsetta/Converter.h>
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include <parsetta/Converter.h>
 #include "EngineTestSupport.h"
 #include "TrdBuilder.h"
+#include <parsetta/Converter.h>
 
 namespace {
 
@@ -61,7 +61,8 @@ TEST(Conversion, NumberedParagraphsWithSizesAndArabicYeh) {
                              "\r\n<br>\r\n<tt>2</tt>\r\n<br>\r\n"
                              "Tovarel <3 & 12.</font>"
                              "\r\n<br>\r\n<tt>3</tt>\r\n<br>\r\n"
-                             "<font size=+3><u>پا\u064Aان\u0667"
+                             // The style still open at the end is closed after the last text.
+                             "<font size=+3><u>پا\u064Aان\u0667</u></font>"
                              "\r\n"
                              "\r\n\r\n</body></html>\r\n");
 }
@@ -82,7 +83,7 @@ TEST(Conversion, ParagraphTagsWithoutSizesAndFarsiYeh) {
                              "\r\n<p>\r\n"
                              "Tovarel <3 & 12."
                              "\r\n<p>\r\n"
-                             "<u>پا\u06CCان\u0667"
+                             "<u>پا\u06CCان\u0667</u>"
                              "\r\n"
                              "\r\n\r\n</body></html>\r\n");
 }
@@ -125,7 +126,7 @@ TEST(Conversion, EveryJobStartsFresh) {
                                      .Farsi("ت")
                                      .End()
                                      .TakeBytes();
-    const std::string expected = "<!- farsi ->\r\n<p>\r\nبپ<i>ت\r\n\r\n\r\n";
+    const std::string expected = "<!- farsi ->\r\n<p>\r\nبپ<i>ت</i>\r\n\r\n\r\n";
 
     TConverter converter;
     EXPECT_EQ(ConvertInMemory(converter, document, "<!- farsi ->", false).Output, expected);
@@ -193,7 +194,7 @@ TEST(Conversion, LongParagraphsAndLargePages) {
         expected += "\r\n<p>\r\nب";
     }
     document.End();
-    expected += "\r\n\r\n\r\n";
+    expected += "</i>\r\n\r\n\r\n";
 
     TConverter converter;
     const TJobResult result = ConvertInMemory(converter, document.Bytes(), "<!- farsi ->", false);

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include <parsetta/Converter.h>
 #include "EngineTestSupport.h"
 #include "TrdBuilder.h"
+#include <parsetta/Converter.h>
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <parsetta/Converter.h>
 #include "EngineTestSupport.h"
 #include "TrdBuilder.h"
+#include <parsetta/Converter.h>
 
 namespace {
 
@@ -187,8 +187,11 @@ TEST(ReadParagraph, FindsWhereParagraphsAndTheDocumentEnd) {
         {"bytes after the end byte are no paragraph",
          Body().Farsi("ب").End().Raw("zz").Bytes(),
          {"ب"}},
-        {"text without a terminator or an end byte is no paragraph",
+        {"text without a terminator or an end byte is a last paragraph, cut short",
          Body().Farsi("ب").EndParagraph().Farsi("پ").Bytes(),
+         {"ب", "پ"}},
+        {"bytes well after the end byte are no paragraph",
+         Body().Farsi("ب").End().Raw("zzzzzzzz").Bytes(),
          {"ب"}},
         {"a body without any paragraph", Body().Bytes(), {}},
     };

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include <parsetta/Converter.h>
 #include "EngineTestSupport.h"
 #include "TrdBuilder.h"
+#include <parsetta/Converter.h>
 
 namespace {
 

@@ -88,10 +88,11 @@ private:
 };
 
 bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
-    std::int32_t end = ParagraphEnds.Find(Doc, state.Pos);
+    bool atEndByte = false;
+    std::int32_t end = ParagraphEnds.Find(Doc, state.Pos, &atEndByte);
     std::int32_t step = TerminatorLength;
     if (end < 0) {
-        if (state.Pos >= Doc.Size) {
+        if (state.Pos >= Doc.Size || state.TextEnded) {
             return false;
         }
         // Cut short: what is left is the last paragraph, ending at the document's end.
@@ -101,6 +102,7 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     } else if (end == Doc.Size - 1) {
         step = 1; // the end byte as the document's last byte closes the last paragraph alone
     }
+    state.TextEnded = state.TextEnded || atEndByte;
 
     if (end - state.Pos <= StreamAbove) {
         TRoom out(Decoded);

@@ -40,6 +40,9 @@ struct TDecoderState {
     // paragraph end closes the style.
     std::string OpenTag;
     std::string CloseTag;
+    // A paragraph ended at an end byte: the document's text is over, and bytes after it are
+    // never taken for a document cut short.
+    bool TextEnded = false;
     // The last paragraph ran to the document's end without an end byte or paragraph end.
     bool CutShort = false;
 };

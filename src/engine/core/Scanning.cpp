@@ -59,8 +59,11 @@ std::int32_t TParagraphEnds::FindFrom(TMemo& memo, TDocumentBytes doc, const std
     return memo.Result;
 }
 
-std::int32_t TParagraphEnds::Find(TDocumentBytes doc, std::int32_t start) {
+std::int32_t TParagraphEnds::Find(TDocumentBytes doc, std::int32_t start, bool* atEndByte) {
     const std::int32_t pair = FindFrom(PairMemo, doc, EndPair, 2, start);
+    if (atEndByte != nullptr) {
+        *atEndByte = pair < 0;
+    }
     if (pair >= 0) {
         return pair - TerminatorLead;
     }

@@ -39,8 +39,9 @@ class TParagraphEnds {
 public:
     // The position right after the paragraph's last text byte: 3 bytes before the next end
     // pair, or else the next end byte itself; -1 when neither follows. The result may lie
-    // before `start` when the pair begins within its first bytes.
-    std::int32_t Find(TDocumentBytes doc, std::int32_t start);
+    // before `start` when the pair begins within its first bytes. `atEndByte`, when given, tells
+    // whether the paragraph ends at an end byte.
+    std::int32_t Find(TDocumentBytes doc, std::int32_t start, bool* atEndByte = nullptr);
 
 private:
     // The first match at or after `From` is `Result` (-1 for none).

@@ -94,6 +94,9 @@ public:
 
 private:
     TConvertOptions Options(bool numberParagraphs) const;
+
+    // A paragraph of the loaded document ended at its end byte.
+    bool TextEnded = false;
 };
 
 } // namespace parsetta
