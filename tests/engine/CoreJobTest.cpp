@@ -1,0 +1,244 @@
+// The byte core's own API (ConvertBytes with the options value and a typed result): the text
+// output, the escaping of plain runs, how a document's end is handled, and long paragraphs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <parsetta/Core.h>
+
+#include "EngineTestSupport.h"
+#include "TrdBuilder.h"
+
+namespace {
+
+using parsetta::TConvertOptions;
+using parsetta::TOutcome;
+using parsetta::TOutputFormat;
+
+constexpr std::string_view Page = "<body><!- farsi -></body>";
+
+struct TCoreResult {
+    parsetta::TJobResult Job;
+    std::string Output;
+    // The largest piece the sink was given at once.
+    std::size_t LargestPiece = 0;
+};
+
+TCoreResult RunCore(std::string_view document, const TConvertOptions& options,
+                    std::string_view templateText = Page) {
+    TCoreResult result;
+    const TExactBytes bytes(document);
+    result.Job = parsetta::ConvertBytes(
+        bytes.View(), templateText, options, [&result](std::string_view piece) {
+            result.Output.append(piece);
+            result.LargestPiece = std::max(result.LargestPiece, piece.size());
+            return true;
+        });
+    return result;
+}
+
+TConvertOptions Text() {
+    TConvertOptions options;
+    options.Format = TOutputFormat::Text;
+    return options;
+}
+
+TrdBuilder Body() {
+    TrdBuilder builder;
+    builder.Markers().Font(700, TrdStyle::Bold).Font(0, TrdStyle::Italic).HeaderEnd();
+    return builder;
+}
+
+TEST(StatusText, EveryOutcomeHasItsExactText) {
+    const struct {
+        TOutcome Outcome;
+        std::string_view Text;
+    } cases[] = {
+        {TOutcome::Done, "   DONE!"},
+        {TOutcome::TrdOpenFailed, "Failed to open TRD-file!\r\n"},
+        {TOutcome::NotTovarel, "Input file is not Tovarel file!"},
+        {TOutcome::TooLarge, "TRD-file is too large!\r\n"},
+        {TOutcome::HtmOpenFailed, "Failed to open HTM-file!\r\n"},
+        {TOutcome::OutOpenFailed, "Failed to open OUT-file!\r\n"},
+        {TOutcome::HtmAndOutOpenFailed, "Failed to open HTM-file!\r\nFailed to open OUT-file!\r\n"},
+        {TOutcome::NoMarker, "HTM-file has no <!- farsi -> marker!\r\n"},
+        {TOutcome::ReplacesInput, "OUT-file would replace an input file!\r\n"},
+        {TOutcome::OutWriteFailed, "Failed to write OUT-file!\r\n"},
+        {TOutcome::Unexpected, "Unexpected error!"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parsetta::StatusText(c.Outcome), c.Text);
+    }
+}
+
+TEST(TextOutput, OneLinePerParagraphWithoutMarkup) {
+    const std::string document = Body()
+                                     .Farsi("سلام \"ی\" <")
+                                     .Digits("12")
+                                     .FontCode(3)
+                                     .Farsi("دنیا")
+                                     .EndParagraph()
+                                     .EndParagraph()
+                                     .FarsiOff()
+                                     .Plain("a<b & \"c\"")
+                                     .FontCode(4)
+                                     .FarsiOn()
+                                     .Farsi("ب")
+                                     .End()
+                                     .TakeBytes();
+    // No template is needed: the one given has no marker and is not looked at.
+    const TCoreResult arabic = RunCore(document, Text(), "no marker here");
+    EXPECT_EQ(arabic.Job.Outcome, TOutcome::Done);
+    EXPECT_FALSE(arabic.Job.CutShort);
+    EXPECT_EQ(arabic.Output, "سلام \"\u064A\" <\u0662\u0661دن\u064Aا\n"
+                             "\n"
+                             "a<b & \"c\"ب\n");
+
+    TConvertOptions farsi = Text();
+    farsi.FarsiYeh = true;
+    farsi.NumberParagraphs = false;
+    farsi.FontSizes = true;
+    EXPECT_EQ(RunCore(document, farsi).Output, "سلام \"\u06CC\" <\u0662\u0661دن\u06CCا\n"
+                                               "\n"
+                                               "a<b & \"c\"ب\n");
+}
+
+TEST(TextOutput, FailuresAreTheSameAsForHtml) {
+    EXPECT_EQ(RunCore("not a document", Text()).Job.Outcome, TOutcome::NotTovarel);
+    const TCoreResult empty = RunCore(Body().TakeBytes(), Text());
+    EXPECT_EQ(empty.Job.Outcome, TOutcome::Done);
+    EXPECT_EQ(empty.Output, "");
+    const std::string document = Body().Farsi("ب").End().TakeBytes();
+    EXPECT_EQ(parsetta::ConvertBytes(document, "", Text(), [](std::string_view) { return false; })
+                  .Outcome,
+              TOutcome::OutWriteFailed);
+}
+
+TEST(PlainRunEscaping, IsOptInAndTouchesOnlyPlainRuns) {
+    const std::string document = Body()
+                                     .Farsi("\"<>")
+                                     .FarsiOff()
+                                     .Plain("if a<b & c>d then \"e\"")
+                                     .Raw("<script>")
+                                     .End()
+                                     .TakeBytes();
+    TConvertOptions options;
+    options.NumberParagraphs = false;
+    EXPECT_EQ(RunCore(document, options).Output,
+              "<body><!- farsi ->\r\n<p>\r\n&quot;&lt;&gt;if a<b & c>d then \"e\"<script>\r\n"
+              "\r\n</body>\r\n");
+    options.EscapePlainRuns = true;
+    EXPECT_EQ(RunCore(document, options).Output,
+              "<body><!- farsi ->\r\n<p>\r\n&quot;&lt;&gt;if a&lt;b &amp; c&gt;d then "
+              "&quot;e&quot;&lt;script&gt;\r\n\r\n</body>\r\n");
+}
+
+// A document that lost its last bytes keeps its last words, and says so; one that ends
+// properly is converted as always.
+TEST(DocumentEnd, ATailCutShortIsALastParagraph) {
+    TConvertOptions options;
+    options.NumberParagraphs = false;
+    const struct {
+        const char* Name;
+        std::string Document;
+        bool CutShort;
+        std::string Paragraphs;
+    } cases[] = {
+        {"ended by the end byte", Body().Farsi("ب").EndParagraph().Farsi("پ").End().TakeBytes(),
+         false, "<p>\r\nب\r\n<p>\r\nپ\r\n"},
+        {"ended by a paragraph end", Body().Farsi("ب").EndParagraph().TakeBytes(), false,
+         "<p>\r\nب\r\n"},
+        {"the end byte lost", Body().Farsi("ب").EndParagraph().Farsi("پ").TakeBytes(), true,
+         "<p>\r\nب\r\n<p>\r\nپ\r\n"},
+        {"cut inside a code", Body().Farsi("ب").Raw({0xFF}).TakeBytes(), true, "<p>\r\nب\r\n"},
+        {"bytes well after the end byte", Body().Farsi("ب").End().Raw("zzzzzzzz").TakeBytes(),
+         false, "<p>\r\nب\r\n"},
+    };
+    for (const auto& c : cases) {
+        const TCoreResult result = RunCore(c.Document, options);
+        EXPECT_EQ(result.Job.Outcome, TOutcome::Done) << c.Name;
+        EXPECT_EQ(result.Job.CutShort, c.CutShort) << c.Name;
+        EXPECT_EQ(result.Output, "<body><!- farsi ->\r\n" + c.Paragraphs + "\r\n</body>\r\n")
+            << c.Name;
+    }
+}
+
+TEST(DocumentEnd, AStyleStillOpenIsClosedBeforeTheTail) {
+    TConvertOptions options;
+    options.NumberParagraphs = false;
+    options.FontSizes = true;
+    const struct {
+        const char* Name;
+        std::string Document;
+        std::string Paragraphs;
+    } cases[] = {
+        {"open after the last paragraph",
+         Body().FontCode(3).Farsi("ب").EndParagraph().Farsi("پ").End().TakeBytes(),
+         "<p>\r\n<font size=+4><b>ب\r\n<p>\r\nپ</b></font>\r\n"},
+        {"closed by the document itself",
+         Body().FontCode(3).Farsi("ب").FontCode(0).Farsi("پ").End().TakeBytes(),
+         "<p>\r\n<font size=+4><b>ب</b></font>پ\r\n"},
+        {"closed at a paragraph end that chooses a font",
+         Body().FontCode(4).Farsi("ب").EndParagraph().FontCode(4).Digits("1").End().TakeBytes(),
+         "<p>\r\n<i>ب</i>\r\n<p>\r\n\u0661\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunCore(c.Document, options).Output,
+                  "<body><!- farsi ->\r\n" + c.Paragraphs + "\r\n</body>\r\n")
+            << c.Name;
+    }
+    // Text has no styles to close.
+    EXPECT_EQ(RunCore(cases[0].Document, Text()).Output, "ب\nپ\n");
+}
+
+// Paragraphs of several megabytes are streamed: the output is the same as for short ones, and
+// the sink is never handed more than a few megabytes at once.
+TEST(LongParagraphs, AreStreamedWithTheSameBytes) {
+    constexpr int Count = 3 << 20;
+    const std::string quotes(Count, '"');
+    const std::string digits(Count, '1');
+    std::string farsiOn;
+    std::string quoteEntities;
+    std::string arabicOnes;
+    for (int i = 0; i < Count; ++i) {
+        quoteEntities += "&quot;";
+        arabicOnes += "\u0661";
+        farsiOn += i % 2 == 0 ? "\x0F" : "\x01";
+    }
+    TConvertOptions options;
+    const struct {
+        const char* Name;
+        std::string Document;
+        std::string Paragraphs;
+    } cases[] = {
+        {"quotation marks", Body().Raw(quotes).End().TakeBytes(),
+         "<br>\r\n<tt>0</tt>\r\n<br>\r\n" + quoteEntities + "\r\n"},
+        {"one number", Body().Farsi("ب").Raw(digits).Digits("2").End().TakeBytes(),
+         "<br>\r\n<tt>0</tt>\r\n<br>\r\nب\u0662" + arabicOnes + "\r\n"},
+        {"spaces only: blank, no number", Body().Raw(std::string(Count, ' ')).End().TakeBytes(),
+         std::string(Count, ' ') + "\r\n"},
+        {"codes only: dropped", Body().Raw(farsiOn).EndParagraph().Farsi("ب").End().TakeBytes(),
+         "\r\n<br>\r\n<tt>0</tt>\r\n<br>\r\nب\r\n"},
+        {"an end byte at its end: dropped, the document ends",
+         Body()
+             .Farsi("ب")
+             .EndParagraph()
+             .Raw(quotes)
+             .Raw("\x1F|")
+             .Farsi("ب")
+             .EndParagraph()
+             .TakeBytes(),
+         "<br>\r\n<tt>0</tt>\r\n<br>\r\nب\r\n"},
+    };
+    for (const auto& c : cases) {
+        const TCoreResult result = RunCore(c.Document, options);
+        EXPECT_EQ(result.Job.Outcome, TOutcome::Done) << c.Name;
+        EXPECT_TRUE(result.Output == "<body><!- farsi ->\r\n" + c.Paragraphs + "\r\n</body>\r\n")
+            << c.Name << ": " << result.Output.size() << " bytes";
+        EXPECT_LE(result.LargestPiece, std::size_t{4} << 20) << c.Name;
+    }
+}
+
+} // namespace
