@@ -1,25 +1,27 @@
 // Fuzzes the whole conversion job in memory: document, template and options from one input.
 //
-// Besides the sanitizers' findings it checks what must hold for every input: the status is one
-// an in-memory job can give, a refused write is reported as such, the output wraps the
-// paragraphs in the trimmed template's head and tail, and a converter gives the same bytes on
-// a second run of the same job.
-#include "StatusTexts.h"
+// Besides the sanitizers' findings it checks what must hold for every input: the outcome is one
+// an in-memory job can give, a refused write is reported as such, an HTML page wraps the
+// paragraphs in the trimmed template's head and tail, text is whole lines, only a document that
+// lost its end is reported cut short, and a second run of the same job gives the same bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include <parsetta/Converter.h>
-#include "FuzzInputs.h"
+#include <parsetta/Core.h>
 #include <parsetta/Text.h>
+
+#include "FuzzInputs.h"
 
 namespace {
 
+using parsetta::TOutcome;
+
 constexpr std::string_view Marker = "<!- farsi ->";
 
-struct TJobResult {
-    std::string Status;
+struct TFuzzResult {
+    parsetta::TJobResult Job;
     std::string Output;
     bool Refused = false;
 };
@@ -31,8 +33,18 @@ void Require(bool holds, const char* what) {
     }
 }
 
-TJobResult RunJob(TConverter& converter, const TJobInput& input) {
-    TJobResult result;
+parsetta::TConvertOptions OptionsOf(const TJobInput& input) {
+    parsetta::TConvertOptions options;
+    options.NumberParagraphs = input.NumberParagraphs();
+    options.FarsiYeh = input.FarsiYeh();
+    options.FontSizes = !input.IgnoreFontSize();
+    options.Format = input.Text ? parsetta::TOutputFormat::Text : parsetta::TOutputFormat::Html;
+    options.EscapePlainRuns = input.EscapePlain;
+    return options;
+}
+
+TFuzzResult RunJob(const TJobInput& input) {
+    TFuzzResult result;
     int writeIndex = 0;
     // A full disk refuses every write from the first one that fails.
     const auto sink = [&](std::string_view bytes) {
@@ -43,10 +55,7 @@ TJobResult RunJob(TConverter& converter, const TJobInput& input) {
         result.Output += bytes;
         return true;
     };
-    converter.SetYeh(input.FarsiYeh());
-    converter.IgnoreFontSize = input.IgnoreFontSize();
-    result.Status =
-        converter.ConvertBytes(input.Document, input.Template, input.NumberParagraphs(), sink);
+    result.Job = parsetta::ConvertBytes(input.Document, input.Template, OptionsOf(input), sink);
     return result;
 }
 
@@ -65,24 +74,14 @@ std::string::size_type FindMarker(std::string_view text) {
     return folded.find(Marker);
 }
 
-void CheckResult(const TJobResult& result, const TJobInput& input) {
-    const std::string_view status = result.Status;
-    Require(status == Status::Done || status == Status::NotTovarel || status == Status::NoMarker ||
-                status == Status::OutWriteFailed,
-            "the status is one that a job in memory can give");
-    Require(result.Refused == (status == Status::OutWriteFailed),
-            "a refused write, and only that, gives the write failure");
-
+void CheckPage(const TFuzzResult& result, const TJobInput& input) {
     const std::string_view templateText = TemplateText(input.Template);
     const auto marker = FindMarker(templateText);
-    if (status != Status::NotTovarel) {
-        Require((marker == std::string::npos) == (status == Status::NoMarker),
-                "the marker status follows the template");
+    if (result.Job.Outcome != TOutcome::NotTovarel) {
+        Require((marker == std::string::npos) == (result.Job.Outcome == TOutcome::NoMarker),
+                "the marker outcome follows the template");
     }
-    if (status == Status::NotTovarel || status == Status::NoMarker) {
-        Require(result.Output.empty(), "a refused job writes nothing");
-    }
-    if (status != Status::Done) {
+    if (result.Job.Outcome != TOutcome::Done) {
         return;
     }
     const std::string_view output = result.Output;
@@ -95,16 +94,41 @@ void CheckResult(const TJobResult& result, const TJobInput& input) {
             "the output ends with the template's tail");
 }
 
+void CheckResult(const TFuzzResult& result, const TJobInput& input) {
+    const TOutcome outcome = result.Job.Outcome;
+    Require(outcome == TOutcome::Done || outcome == TOutcome::NotTovarel ||
+                outcome == TOutcome::NoMarker || outcome == TOutcome::OutWriteFailed,
+            "the outcome is one that a job in memory can give");
+    Require(result.Refused == (outcome == TOutcome::OutWriteFailed),
+            "a refused write, and only that, gives the write failure");
+    if (outcome == TOutcome::NotTovarel || outcome == TOutcome::NoMarker) {
+        Require(result.Output.empty(), "a refused job writes nothing");
+    }
+    const std::string_view document = input.Document;
+    if (result.Job.CutShort) {
+        Require(outcome == TOutcome::Done || outcome == TOutcome::OutWriteFailed,
+                "only a converted document is cut short");
+        Require(!document.ends_with('\x1F') && !document.ends_with(std::string_view("\0\6", 2)),
+                "a document that ends with its end byte or a paragraph end is not cut short");
+    }
+    if (input.Text) {
+        Require(outcome != TOutcome::NoMarker, "text needs no template");
+        Require(outcome != TOutcome::Done || result.Output.empty() || result.Output.ends_with('\n'),
+                "text is whole lines");
+    } else {
+        CheckPage(result, input);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const TJobInput input = TJobInput::Split({reinterpret_cast<const char*>(data), size});
-    TConverter converter;
-    const TJobResult first = RunJob(converter, input);
+    const TFuzzResult first = RunJob(input);
     CheckResult(first, input);
-    // The first job's decoder state and font tags must not reach the second.
-    const TJobResult second = RunJob(converter, input);
-    Require(second.Status == first.Status, "a second run gives the same status");
+    const TFuzzResult second = RunJob(input);
+    Require(second.Job.Outcome == first.Job.Outcome && second.Job.CutShort == first.Job.CutShort,
+            "a second run gives the same result");
     Require(second.Output == first.Output, "a second run gives the same bytes");
     return 0;
 }

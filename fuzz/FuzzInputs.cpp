@@ -42,15 +42,20 @@ TJobInput TJobInput::Split(std::string_view bytes) {
     THeaderReader reader(bytes);
     TJobInput input;
     input.Options = reader.Byte();
-    input.Template = reader.Take(reader.Word());
+    const std::uint16_t lengthAndBits = reader.Word();
+    input.Text = (lengthAndBits & TextBit) != 0;
+    input.EscapePlain = (lengthAndBits & EscapePlainBit) != 0;
+    input.Template = reader.Take(lengthAndBits & LengthBits);
     input.Document = reader.Rest();
     return input;
 }
 
 std::string TJobInput::Join(std::uint8_t options, std::string_view templateText,
-                            std::string_view document) {
+                            std::string_view document, bool text, bool escapePlain) {
     std::string bytes(1, static_cast<char>(options));
-    PutWord(bytes, static_cast<std::uint16_t>(templateText.size()));
+    PutWord(bytes,
+            static_cast<std::uint16_t>((templateText.size() & LengthBits) | (text ? TextBit : 0) |
+                                       (escapePlain ? EscapePlainBit : 0)));
     bytes += templateText;
     bytes += document;
     return bytes;

@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
-// The whole job: the options byte, the template's length (2 bytes, little-endian), the
-// template's bytes, then the document's bytes.
+// The whole job: the options byte, the template's length (2 bytes, little-endian; its top two
+// bits choose the text output and the escaping of plain runs), the template's bytes, then the
+// document's bytes.
 struct TJobInput {
     // Bits of the options byte.
     static constexpr std::uint8_t NumbersBit = 1;
@@ -21,7 +22,14 @@ struct TJobInput {
     // high four bits on (0 is the first), as a disk that fills up.
     static constexpr std::uint8_t RefuseWritesBit = 8;
 
+    // The top bits of the template's length.
+    static constexpr std::uint16_t TextBit = 0x8000;
+    static constexpr std::uint16_t EscapePlainBit = 0x4000;
+    static constexpr std::uint16_t LengthBits = 0x3FFF;
+
     std::uint8_t Options = 0;
+    bool Text = false;
+    bool EscapePlain = false;
     std::string_view Template;
     std::string_view Document;
 
@@ -33,9 +41,9 @@ struct TJobInput {
 
     // The views point into `bytes`, which must outlive the result.
     static TJobInput Split(std::string_view bytes);
-    // The inverse of `Split`, for templates shorter than 64 KiB.
+    // The inverse of `Split`, for templates shorter than 16 KiB.
     static std::string Join(std::uint8_t options, std::string_view templateText,
-                            std::string_view document);
+                            std::string_view document, bool text = false, bool escapePlain = false);
 };
 
 // The scanners on their own: the search pattern's length (1 to 4, from the low two bits) and

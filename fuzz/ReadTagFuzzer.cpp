@@ -46,7 +46,8 @@ void CheckWrittenValue(const std::string& value, const std::string& tag) {
     // A second entry after the first is ignored.
     const std::string text = open + value + close + open + "second" + close;
     if (text.find(close) == open.size() + value.size()) {
-        Require(TForm1::ReadTag(text, tag) == parsetta::TrimText(value), "a written value reads back");
+        Require(TForm1::ReadTag(text, tag) == parsetta::TrimText(value),
+                "a written value reads back");
     }
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <parsetta/Converter.h>
 #include "FuzzInputs.h"
+#include <parsetta/Converter.h>
 
 namespace {
 

@@ -62,6 +62,9 @@ public:
         PassOn(false);
     }
     void Append(std::string_view bytes) {
+        if (bytes.empty()) {
+            return; // an empty view may hold no pointer at all
+        }
         std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
         Used += bytes.size();
         PassOn(false);
