@@ -2,7 +2,12 @@
 //
 //     make_bench_documents document MIB FILE   one document of MIB mebibytes
 //     make_bench_documents batch COUNT DIR     COUNT documents of 8 to 256 KiB, DIR/doc-NNN.trd
+//     make_bench_documents quotes MIB FILE     one paragraph of MIB mebibytes of quotation marks
+//     make_bench_documents digits MIB FILE     one paragraph that is one number of MIB mebibytes
 //
+// The last two are the shapes that cost a converter the most memory per byte: each quotation
+// mark becomes six bytes ("&quot;"), and a number is written in reverse, so all of it is read
+// before any of it is written.
 // The bytes depend on nothing but the arguments.
 #include <charconv>
 #include <cstdio>
@@ -55,18 +60,33 @@ bool WriteBatch(std::size_t count, const std::string& dir) {
     return true;
 }
 
+// A header, then one paragraph of `size` bytes of `fill` in a Farsi run, then the end byte.
+std::string OneParagraph(std::size_t size, char fill) {
+    std::string bytes = "\x1B" "C\x1B" "C\x1B" "C";
+    bytes += std::string_view("\0\x06", 2);
+    bytes.append(size, fill);
+    bytes += '\x1F';
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::size_t count = 0;
     if (argc != 4 || !ParseCount(argv[2], count)) {
         std::fprintf(stderr, "usage: make_bench_documents document MIB FILE\n"
-                             "       make_bench_documents batch COUNT DIR\n");
+                             "       make_bench_documents batch COUNT DIR\n"
+                             "       make_bench_documents quotes|digits MIB FILE\n");
         return 2;
     }
     const std::string_view kind = argv[1];
     if (kind == "document") {
         return WriteFile(argv[3], MakeProseDocument(count * KiB * KiB, DocumentSeed)) ? 0 : 1;
+    }
+    if (kind == "quotes" || kind == "digits") {
+        return WriteFile(argv[3], OneParagraph(count * KiB * KiB, kind == "quotes" ? '"' : '7'))
+                   ? 0
+                   : 1;
     }
     if (kind == "batch") {
         return WriteBatch(count, argv[3]) ? 0 : 1;
