@@ -17,12 +17,6 @@ namespace {
 
 using TAction = TStartArguments::TAction;
 
-std::string SettingsFile(const std::string& document, const std::string& htmlTemplate,
-                         const std::string& options) {
-    return "<TRD>" + document + "</TRD>\r\n<HTM>" + htmlTemplate + "</HTM>\r\n<CBS>" + options +
-           "</CBS>\r\n";
-}
-
 TEST(StartArguments, ReadsTheCommandLine) {
     struct TCase {
         QStringList Arguments;
@@ -59,33 +53,16 @@ TEST(StartArguments, ReadsTheCommandLine) {
     }
 }
 
-// A window started from a convert.ini that names a document and a template in `docs/`, with
-// options that differ from the defaults.
-struct TStartedWindow {
-    TStartedWindow() {
-        std::filesystem::create_directory(cwd.Dir.Path("docs"));
-        Docs = cwd.Dir.Path("docs") + "/";
-        cwd.Dir.Write("convert.ini", SettingsFile(Docs + "old.trd", Docs + "old.htm", "001"));
-        Settings = ReadFileBytes("convert.ini");
-        Window = std::make_unique<TForm1>();
-    }
-
-    // The window is as convert.ini left it: nothing chosen, nothing saved.
-    void ExpectUnchanged() const {
-        EXPECT_EQ(Window->DocDir, Docs);
-        EXPECT_EQ(Window->edTRD->text(), "old.trd");
-        EXPECT_EQ(EditColour(Window->edTRD), "system");
-        EXPECT_EQ(Window->Label3->text(), "Press Go! to convert");
-        EXPECT_EQ(ReadFileBytes("convert.ini"), Settings);
-    }
-
-    TWorkingDir cwd;
-    TBoxAnswers Boxes;
-    TDialogAnswers Dialogs;
-    std::string Docs;
-    std::string Settings;
-    std::unique_ptr<TForm1> Window;
-};
+// The window is as convert.ini left it: nothing chosen, nothing saved.
+void ExpectUnchanged(const TStartedWindow& started) {
+    const TForm1& window = *started.Window;
+    EXPECT_EQ(window.DocDir, started.Docs);
+    EXPECT_EQ(window.edTRD->text(), "old.trd");
+    EXPECT_EQ(EditColour(window.edTRD), "system");
+    EXPECT_EQ(window.Label3->text(), "Press Go! to convert");
+    EXPECT_EQ(ReadFileBytes("convert.ini"),
+              SettingsFile(started.Docs + "old.trd", started.Docs + "old.htm", "001"));
+}
 
 TEST(StartDocument, IsChosenWithItsFolderAndNameAndSaved) {
     struct TCase {
@@ -176,7 +153,7 @@ TEST(StartDocument, WhatIsNotAFileIsNotChosen) {
                   QStringList({QStringLiteral("parsetta: ") + QString::fromUtf8(given) +
                                QStringLiteral(": no such file; the window starts without it")}))
             << given;
-        started.ExpectUnchanged();
+        ExpectUnchanged(started);
     }
 }
 
@@ -199,14 +176,14 @@ TEST(StartDocument, OnlyTheFirstOfSeveralIsTaken) {
         EXPECT_EQ(OpenStartDocument(*started.Window, {"missing.trd", "b.trd"}),
                   QStringList({"parsetta: missing.trd: no such file; the window starts without it",
                                "parsetta: b.trd: ignored, one document at a time"}));
-        started.ExpectUnchanged();
+        ExpectUnchanged(started);
     }
 }
 
 TEST(StartDocument, WithoutOneTheWindowStartsAsItWas) {
     TStartedWindow started;
     EXPECT_TRUE(OpenStartDocument(*started.Window, {}).isEmpty());
-    started.ExpectUnchanged();
+    ExpectUnchanged(started);
 }
 
 } // namespace
