@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "CommandGuard.h"
 #include "ConvertUnit1.h"
 #include "PathBytes.h"
 
@@ -20,8 +21,7 @@ constexpr char Description[] =
     "convert.ini in the folder it is started from.";
 
 // `path` made absolute from the working directory, without "." parts. ".." parts stay: the
-// folder before them may be a link.
-// An empty path stays empty.
+// folder before them may be a link. An empty path stays empty.
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path given = std::filesystem::absolute(path, error);
@@ -86,7 +86,8 @@ QStringList OpenStartDocument(TForm1& window, const QStringList& documents) {
     const QString prefix = QString::fromLatin1(ProgramName) + QStringLiteral(": ");
     const std::string path = AbsolutePath(ToBytes(documents.constFirst()));
     if (IsExistingFile(path)) {
-        window.ChooseDocument(path);
+        // A failure is shown and the window stays, as after a dialog or a drop.
+        RunGuarded([&window, &path] { window.ChooseDocument(path); });
     } else {
         notes << prefix + documents.constFirst() +
                      QStringLiteral(": no such file; the window starts without it");
