@@ -16,9 +16,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "It comes as two programs: trd2html, a command-line converter for one document\n"
   "or a whole archive, and parsetta, a small one-window desktop tool. File\n"
   "managers offer Parsetta for .trd documents.")
-# Only what the install rules name: the programs and their data, never the tests.
+# The package holds what the install rules name (the programs and their data; the tests, the
+# benchmarks and the fuzzers have none), with the programs stripped.
 set(CPACK_STRIP_FILES ON)
-set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\\\.git/")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
