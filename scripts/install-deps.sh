@@ -10,6 +10,13 @@ packages=(
   libbenchmark-dev                      # microbenchmarks
   clang libclang-rt-14-dev              # fuzzers
   xvfb xauth                            # screenshots of the window
+
+  # The Debian package and its checks (scripts/check-package.sh)
+  dpkg-dev help2man                     # cpack's dpkg-shlibdeps; man pages from --help
+  lintian file man-db                   # checking the package, its icons and its man pages
+  desktop-file-utils shared-mime-info   # validating the desktop entry and the MIME type
+  xdg-utils libglib2.0-bin              # xdg-mime, and gio that it asks on a GNOME desktop
+  libxml2-utils bash-completion         # xmllint; trying the completion for trd2html
 )
 
 sudo_if_needed=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds, and runs every test: the optimised build, a short fuzzing
-# run, and the whole suite once more under AddressSanitizer and UBSan.
+# Installs the dependencies, builds, and runs every test: the optimised build and its Debian
+# package, a short fuzzing run, and the whole suite once more under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +9,7 @@ jobs=$(nproc)
 
 cmake --preset release
 cmake --build --preset release -j "$jobs"
+bash scripts/check-package.sh build/release
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 

@@ -62,6 +62,11 @@ public:
     void edTRDEnter();
     void Panel1Click();
 
+    // What a confirmed choice of the document `path` does, from the dialog, a drop or the
+    // command line (`parsetta FILE`): its folder and name fill `DocDir` and `edTRD`, the status
+    // line announces the new job, and the settings are saved.
+    void ChooseDocument(const std::string& path);
+
     // convert.ini. `ReadTag` gives the trimmed value between "<tag>" and "</tag>" in `text`.
     static std::string ReadTag(const std::string& text, const std::string& tag);
     void LoadSettings();
@@ -88,8 +93,7 @@ private:
 
     // Runs `OpenDialog1` in `initialDir` with `filter`; true when the user confirmed a file.
     bool RunOpenDialog(const std::string& initialDir, const char* filter);
-    // What a confirmed document or template choice does, from the dialog or a drop.
-    void ChooseDocument(const std::string& path);
+    // What a confirmed template choice does, from the dialog or a drop.
     void ChooseTemplate(const std::string& path);
     void TakeChosenFile(const std::string& path, std::string& dir, QLineEdit* edit);
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include "ConvertUnit1.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
 
@@ -55,6 +56,21 @@ TDialogAnswers::TDialogAnswers() {
 TDialogAnswers::~TDialogAnswers() {
     TOpenDialog::SetChooser(nullptr);
 }
+
+std::string SettingsFile(const std::string& document, const std::string& htmlTemplate,
+                         const std::string& options) {
+    return "<TRD>" + document + "</TRD>\r\n<HTM>" + htmlTemplate + "</HTM>\r\n<CBS>" + options +
+           "</CBS>\r\n";
+}
+
+TStartedWindow::TStartedWindow() {
+    std::filesystem::create_directory(cwd.Dir.Path("docs"));
+    Docs = cwd.Dir.Path("docs") + "/";
+    cwd.Dir.Write("convert.ini", SettingsFile(Docs + "old.trd", Docs + "old.htm", "001"));
+    Window = std::make_unique<TForm1>();
+}
+
+TStartedWindow::~TStartedWindow() = default;
 
 std::string EditColour(const QLineEdit* edit) {
     const QPalette palette = edit->palette();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 class QLineEdit;
 class QWidget;
+class TForm1;
 
 // A fresh temporary folder made the working directory; the previous one comes back afterwards.
 class TWorkingDir {
@@ -71,6 +73,23 @@ public:
 
 private:
     std::vector<std::optional<std::string>> Answers;
+};
+
+// The bytes of a convert.ini naming `document` and `htmlTemplate`, with the options `options`.
+std::string SettingsFile(const std::string& document, const std::string& htmlTemplate,
+                         const std::string& options);
+
+// A window started from a convert.ini that names a document and a template in `docs/`, with
+// the options "001"; message boxes and dialogs are answered by the test.
+struct TStartedWindow {
+    TStartedWindow();
+    ~TStartedWindow();
+
+    TWorkingDir cwd;
+    TBoxAnswers Boxes;
+    TDialogAnswers Dialogs;
+    std::string Docs;
+    std::unique_ptr<TForm1> Window;
 };
 
 // The colour state of an edit box: "system" until the window first sets it, then "white" or

@@ -23,28 +23,6 @@ namespace {
 constexpr char DocumentFilter[] = "TRD files (*.trd)|*.TRD";
 constexpr char TemplateFilter[] = "HTM files (*.htm)|*.HTM|HTML files (*.html)|*.HTML";
 
-std::string SettingsFile(const std::string& document, const std::string& htmlTemplate,
-                         const std::string& options) {
-    return "<TRD>" + document + "</TRD>\r\n<HTM>" + htmlTemplate + "</HTM>\r\n<CBS>" + options +
-           "</CBS>\r\n";
-}
-
-// A window started from a convert.ini that names a document and a template in `docs/`.
-struct TStartedWindow {
-    TStartedWindow() {
-        std::filesystem::create_directory(cwd.Dir.Path("docs"));
-        Docs = cwd.Dir.Path("docs") + "/";
-        cwd.Dir.Write("convert.ini", SettingsFile(Docs + "old.trd", Docs + "old.htm", "001"));
-        Window = std::make_unique<TForm1>();
-    }
-
-    TWorkingDir cwd;
-    TBoxAnswers Boxes;
-    TDialogAnswers Dialogs;
-    std::string Docs;
-    std::unique_ptr<TForm1> Window;
-};
-
 TEST(FileChoice, ChoosingADocumentTakesItsFolderAndNameAndSaves) {
     TStartedWindow started;
     TForm1& window = *started.Window;

@@ -1,0 +1,189 @@
+// `parsetta [FILE]`: the command line, and the document the window chooses at start-up.
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "ConvertUnit1.h"
+#include "PathBytes.h"
+#include "StartArguments.h"
+
+namespace {
+
+using TAction = TStartArguments::TAction;
+
+TEST(StartArguments, ReadsTheCommandLine) {
+    struct TCase {
+        QStringList Arguments;
+        TAction Action;
+        QStringList Documents;
+        const char* Text; // a regular expression for the whole text
+    };
+    const char* usage = "Usage: parsetta \\[options\\] \\[FILE\\]\n[^]*"
+                        "  -h, --help +Print this help and exit\\.\n"
+                        "  -v, --version +Print the version and exit\\.\n[^]*FILE[^]*";
+    const char* refusal = "parsetta: Unknown option '(bogus|platform)'\\.\n"
+                          "Try 'parsetta --help' for more information\\.\n";
+    const TCase cases[] = {
+        {{"parsetta"}, TAction::OpenWindow, {}, ""},
+        {{"parsetta", "a.trd"}, TAction::OpenWindow, {"a.trd"}, ""},
+        {{"parsetta", "a.trd", "b c.trd"}, TAction::OpenWindow, {"a.trd", "b c.trd"}, ""},
+        {{"parsetta", "--", "-x.trd"}, TAction::OpenWindow, {"-x.trd"}, ""},
+        {{"parsetta", "--help"}, TAction::Print, {}, usage},
+        {{"/usr/bin/parsetta", "-h", "a.trd"}, TAction::Print, {}, usage},
+        {{"parsetta", "--version"}, TAction::Print, {}, "parsetta [0-9]+\\.[0-9]+\\.[0-9]+\n"},
+        {{"parsetta", "-v"}, TAction::Print, {}, "parsetta [0-9]+\\.[0-9]+\\.[0-9]+\n"},
+        {{"parsetta", "--bogus", "a.trd"}, TAction::Refuse, {}, refusal},
+        // Qt's own options are taken out by the application object before this parse.
+        {{"parsetta", "-platform", "offscreen"}, TAction::Refuse, {}, refusal},
+    };
+    for (const TCase& c : cases) {
+        const TStartArguments start = ParseStartArguments(c.Arguments);
+        const std::string arguments = c.Arguments.join(' ').toStdString();
+        EXPECT_EQ(start.Action, c.Action) << arguments;
+        EXPECT_EQ(start.Documents, c.Documents) << arguments;
+        EXPECT_TRUE(std::regex_match(start.Text.toStdString(), std::regex(c.Text)))
+            << arguments << " gave:\n"
+            << start.Text.toStdString();
+    }
+}
+
+// The window is as convert.ini left it: nothing chosen, nothing saved.
+void ExpectUnchanged(const TStartedWindow& started) {
+    const TForm1& window = *started.Window;
+    EXPECT_EQ(window.DocDir, started.Docs);
+    EXPECT_EQ(window.edTRD->text(), "old.trd");
+    EXPECT_EQ(EditColour(window.edTRD), "system");
+    EXPECT_EQ(window.Label3->text(), "Press Go! to convert");
+    EXPECT_EQ(ReadFileBytes("convert.ini"),
+              SettingsFile(started.Docs + "old.trd", started.Docs + "old.htm", "001"));
+}
+
+TEST(StartDocument, IsChosenWithItsFolderAndNameAndSaved) {
+    struct TCase {
+        std::string Given; // relative to the working directory unless it starts with "/"
+        std::string Dir;   // the expected DocDir, relative to the working directory
+        QString Name;
+    };
+    const TCase cases[] = {
+        {"letter.trd", "", "letter.trd"},       {"./letter.trd", "", "letter.trd"},
+        {"docs/./new.trd", "docs/", "new.trd"}, {"docs/../letter.trd", "docs/../", "letter.trd"},
+        {"/docs/new.trd", "docs/", "new.trd"},  {" spaced .trd", "", " spaced .trd"},
+        {"نامه.TRD", "", "نامه.TRD"},
+    };
+    for (const TCase& c : cases) {
+        TStartedWindow started;
+        started.cwd.Dir.Write("letter.trd", "x");
+        started.cwd.Dir.Write("docs/new.trd", "x");
+        started.cwd.Dir.Write(" spaced .trd", "x");
+        started.cwd.Dir.Write("نامه.TRD", "x");
+        const std::string cwd = started.cwd.Slashed();
+        const std::string given = c.Given[0] == '/' ? cwd + c.Given.substr(1) : c.Given;
+        TForm1& window = *started.Window;
+
+        EXPECT_TRUE(OpenStartDocument(window, {FromBytes(given)}).isEmpty()) << c.Given;
+
+        EXPECT_EQ(window.DocDir, cwd + c.Dir) << c.Given;
+        EXPECT_EQ(window.edTRD->text(), c.Name) << c.Given;
+        EXPECT_EQ(EditColour(window.edTRD), "white") << c.Given;
+        EXPECT_EQ(window.Label3->text(), "New job:\nConvert File " + c.Name) << c.Given;
+        // Saved after convert.ini was loaded: the template and the options are the loaded ones.
+        EXPECT_EQ(ReadFileBytes("convert.ini"),
+                  SettingsFile(cwd + c.Dir + TrimmedBytes(c.Name), started.Docs + "old.htm", "001"))
+            << c.Given;
+        EXPECT_TRUE(started.Dialogs.Requests.empty()) << c.Given;
+    }
+}
+
+TEST(StartDocument, GivesTheSameWindowAsAConfirmedDialog) {
+    struct TOutcome {
+        std::string DocDir;
+        QString Name;
+        std::string Colour;
+        QString Status;
+        std::string Settings;
+    };
+    const auto outcome = [](const TForm1& window) {
+        return TOutcome{window.DocDir, window.edTRD->text(), EditColour(window.edTRD),
+                        window.Label3->text(), ReadFileBytes("convert.ini")};
+    };
+
+    TStartedWindow byDialog;
+    const std::string document = byDialog.cwd.Dir.Write("docs/letter.trd", "x");
+    byDialog.Window->edHTML->setText(QStringLiteral("typed.htm")); // not saved until a choice
+    byDialog.Dialogs.Queue(document);
+    byDialog.Window->SpeedButton1->click();
+    const TOutcome dialog = outcome(*byDialog.Window);
+    const std::string dialogCwd = byDialog.cwd.Slashed();
+
+    TStartedWindow byArgument;
+    byArgument.cwd.Dir.Write("docs/letter.trd", "x");
+    byArgument.Window->edHTML->setText(QStringLiteral("typed.htm"));
+    OpenStartDocument(*byArgument.Window, {QStringLiteral("docs/letter.trd")});
+    const TOutcome argument = outcome(*byArgument.Window);
+    const std::string argumentCwd = byArgument.cwd.Slashed();
+
+    // The two windows ran in different folders: compare with the folder taken out.
+    const auto local = [](std::string text, const std::string& cwd) {
+        for (std::size_t at; (at = text.find(cwd)) != std::string::npos;) {
+            text.replace(at, cwd.size(), "<cwd>/");
+        }
+        return text;
+    };
+    EXPECT_EQ(local(argument.DocDir, argumentCwd), local(dialog.DocDir, dialogCwd));
+    EXPECT_EQ(argument.Name, dialog.Name);
+    EXPECT_EQ(argument.Colour, dialog.Colour);
+    EXPECT_EQ(argument.Status, dialog.Status);
+    EXPECT_EQ(local(argument.Settings, argumentCwd), local(dialog.Settings, dialogCwd));
+    EXPECT_EQ(local(argument.Settings, argumentCwd),
+              SettingsFile("<cwd>/docs/letter.trd", "<cwd>/docs/typed.htm", "001"));
+}
+
+TEST(StartDocument, WhatIsNotAFileIsNotChosen) {
+    for (const char* given : {"missing.trd", "docs", "docs/", "letter.trd/x.trd", ""}) {
+        TStartedWindow started;
+        started.cwd.Dir.Write("letter.trd", "x");
+
+        EXPECT_EQ(OpenStartDocument(*started.Window, {QString::fromUtf8(given)}),
+                  QStringList({QStringLiteral("parsetta: ") + QString::fromUtf8(given) +
+                               QStringLiteral(": no such file; the window starts without it")}))
+            << given;
+        ExpectUnchanged(started);
+    }
+}
+
+TEST(StartDocument, OnlyTheFirstOfSeveralIsTaken) {
+    {
+        TStartedWindow started;
+        for (const char* name : {"a.trd", "b.trd", "c.trd"}) {
+            started.cwd.Dir.Write(name, "x");
+        }
+        EXPECT_EQ(OpenStartDocument(*started.Window, {"a.trd", "b.trd", "c.trd"}),
+                  QStringList({"parsetta: b.trd: ignored, one document at a time",
+                               "parsetta: c.trd: ignored, one document at a time"}));
+        EXPECT_EQ(started.Window->DocDir, started.cwd.Slashed());
+        EXPECT_EQ(started.Window->edTRD->text(), "a.trd");
+    }
+    {
+        // A missing first document is not replaced by the next one.
+        TStartedWindow started;
+        started.cwd.Dir.Write("b.trd", "x");
+        EXPECT_EQ(OpenStartDocument(*started.Window, {"missing.trd", "b.trd"}),
+                  QStringList({"parsetta: missing.trd: no such file; the window starts without it",
+                               "parsetta: b.trd: ignored, one document at a time"}));
+        ExpectUnchanged(started);
+    }
+}
+
+TEST(StartDocument, WithoutOneTheWindowStartsAsItWas) {
+    TStartedWindow started;
+    EXPECT_TRUE(OpenStartDocument(*started.Window, {}).isEmpty());
+    ExpectUnchanged(started);
+}
+
+} // namespace
