@@ -1,12 +1,16 @@
-// Microbenchmarks of the engine's hot paths on a generated document held in memory. Each
-// reports the document bytes it went through per second.
+// Microbenchmarks of the engine's hot paths on a generated document held in memory, and glibc's
+// iconv(3) on the same bytes for comparison. Each reports the document bytes it went through
+// per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <iconv.h>
 #include <string>
 #include <string_view>
 
 #include <parsetta/Converter.h>
+#include <parsetta/Core.h>
+
 #include "ProseDocument.h"
 
 namespace {
@@ -22,24 +26,6 @@ const std::string& Document() {
 void SetDocumentBytesProcessed(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Document().size()));
 }
-
-// The decoder alone: every paragraph of the body, loading the document outside the clock.
-void BM_ReadParagraph(benchmark::State& state) {
-    TConverter converter;
-    std::string text;
-    for (auto _ : state) {
-        state.PauseTiming();
-        converter.LoadDocument(Document());
-        converter.ReadFontTable();
-        converter.Pos = converter.BodyStart;
-        state.ResumeTiming();
-        while (converter.ReadParagraph(text)) {
-            benchmark::DoNotOptimize(text.data());
-        }
-    }
-    SetDocumentBytesProcessed(state);
-}
-BENCHMARK(BM_ReadParagraph)->Unit(benchmark::kMillisecond);
 
 // Every match of a two-byte pattern, one search after the other from the body's start: the
 // paragraph end pairs as the decoder meets them, and a pattern the body does not hold (one
@@ -62,10 +48,11 @@ void BM_FindBytes(benchmark::State& state, const std::uint8_t* pattern) {
 BENCHMARK_CAPTURE(BM_FindBytes, paragraph_ends, EndPair)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FindBytes, absent, Absent)->Unit(benchmark::kMillisecond);
 
-// The whole job in memory, numbered paragraphs, into a sink that only counts the bytes.
-void BM_ConvertBytes(benchmark::State& state) {
-    TConverter converter;
-    converter.IgnoreFontSize = true;
+// The whole job in memory, into a sink that only counts the bytes: HTML with numbered
+// paragraphs, and plain text.
+void BM_ConvertBytes(benchmark::State& state, parsetta::TOutputFormat format) {
+    parsetta::TConvertOptions options;
+    options.Format = format;
     std::size_t outputSize = 0;
     const parsetta::TByteSink countBytes = [&outputSize](std::string_view bytes) {
         outputSize += bytes.size();
@@ -73,13 +60,45 @@ void BM_ConvertBytes(benchmark::State& state) {
     };
     for (auto _ : state) {
         outputSize = 0;
-        benchmark::DoNotOptimize(converter.ConvertBytes(Document(), Template, true, countBytes));
+        benchmark::DoNotOptimize(
+            parsetta::ConvertBytes(Document(), Template, options, countBytes).Outcome);
     }
     SetDocumentBytesProcessed(state);
     state.counters["output/input"] =
         static_cast<double>(outputSize) / static_cast<double>(Document().size());
 }
-BENCHMARK(BM_ConvertBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertBytes, html, parsetta::TOutputFormat::Html)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertBytes, text, parsetta::TOutputFormat::Text)
+    ->Unit(benchmark::kMillisecond);
+
+// glibc's converter of the nearest 8-bit code page to UTF-8, the same bytes into room for its
+// output: the yardstick of an 8-bit to UTF-8 conversion in memory.
+void BM_Iconv(benchmark::State& state) {
+    const iconv_t converter = iconv_open("UTF-8", "CP1256");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        state.SkipWithError("iconv has no CP1256");
+        return;
+    }
+    std::string output(Document().size() * 3, '\0');
+    for (auto _ : state) {
+        char* in = const_cast<char*>(Document().data());
+        std::size_t inLeft = Document().size();
+        char* out = output.data();
+        std::size_t outLeft = output.size();
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        while (inLeft > 0 &&
+               iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
+            // A byte the code page does not define: skip it, as a lenient converter would.
+            ++in;
+            --inLeft;
+        }
+        benchmark::DoNotOptimize(out);
+    }
+    iconv_close(converter);
+    SetDocumentBytesProcessed(state);
+}
+BENCHMARK(BM_Iconv)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
