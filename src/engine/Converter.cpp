@@ -94,8 +94,9 @@ bool TConverter::ReadParagraph(std::string& text) {
         state, {[](bool) {}, [&text](std::string_view bytes) { text.append(bytes); }, [] {}});
     Pos = state.Pos;
     FarsiMode = state.FarsiMode;
-    OpenTag = std::move(state.OpenTag);
-    CloseTag = std::move(state.CloseTag);
+    // The views point into `tags` or into these very strings: copy before assigning.
+    OpenTag = std::string(state.OpenTag);
+    CloseTag = std::string(state.CloseTag);
     TextEnded = state.TextEnded;
     return found;
 }

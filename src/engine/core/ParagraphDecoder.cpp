@@ -33,6 +33,16 @@ constexpr std::int32_t StreamAbove = std::int32_t{1} << 20;
 // While streaming, the decoded bytes are passed on in pieces of about this size.
 constexpr std::size_t StreamPiece = std::size_t{1} << 20;
 
+TStretchTable StretchTable(const TCharTable& chars, const std::array<bool, 256>& stops) {
+    TStretchTable table{chars};
+    for (int code = 0; code < 256; ++code) {
+        if (stops[code]) {
+            table.Entries[code].Length |= TStretchTable::StopBit;
+        }
+    }
+    return table;
+}
+
 bool IsBlank(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(),
                        [](char c) { return static_cast<unsigned char>(c) <= 32; });
@@ -51,8 +61,8 @@ public:
 
     // Room for `n` more bytes at the cursor.
     char* Reserve(std::size_t n) {
-        if (Room.size() - Used < n) {
-            Room.resize(std::max(Room.size() * 2, Used + n + 256));
+        if (Room.size() - Used < n) [[unlikely]] {
+            Grow(n);
         }
         return Room.data() + Used;
     }
@@ -77,7 +87,7 @@ public:
     }
     // Passes on what is collected: a full piece, or with `all` everything.
     void PassOn(bool all) {
-        if (Stream && Used > 0 && (all || Used >= StreamPiece)) {
+        if (Streams && Used > 0 && (all || Used >= StreamPiece)) {
             Stream({Room.data(), Used});
             Used = 0;
         }
@@ -85,10 +95,22 @@ public:
     std::string_view Written() const { return {Room.data(), Used}; }
 
 private:
+    [[gnu::noinline]] void Grow(std::size_t n) {
+        Room.resize(std::max(Room.size() * 2, Used + n + 256));
+    }
+
     std::string& Room;
     TStream Stream;
+    bool Streams = static_cast<bool>(Stream);
     std::size_t Used = 0;
 };
+
+TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering)
+    : Doc(doc), Rendering(rendering),
+      FarsiStretch(StretchTable(*rendering.FarsiChars, FarsiRunStops)),
+      PlainStretch(rendering.PlainChars != nullptr
+                       ? StretchTable(*rendering.PlainChars, PlainRunStops)
+                       : TStretchTable{}) {}
 
 bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     bool atEndByte = false;
@@ -131,7 +153,7 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     const TOutcome outcome = DecodeParagraph(probe, end, step, look);
     look.PassOn(true);
     if (outcome.MetEndByte || !outcome.SawCharacter) {
-        state = std::move(probe);
+        state = probe;
         if (outcome.MetEndByte) {
             return false;
         }
@@ -164,15 +186,12 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
             const std::uint8_t* next = data + pos;
             const std::uint8_t* const last =
                 data + (end - pos > MaxStretch ? pos + MaxStretch : end);
-            const TCharTable* table = state.FarsiMode ? Rendering.FarsiChars : Rendering.PlainChars;
             if (state.FarsiMode && !DigitRun.empty()) {
                 WriteDigits(out);
             }
-            if (table != nullptr) {
+            if (state.FarsiMode || Rendering.PlainChars != nullptr) {
                 char* at = out.Reserve(static_cast<std::size_t>(last - next) * sizeof(TCharEntry));
-                do {
-                    at = TRoom::WriteEntry(at, (*table)[*next]);
-                } while (++next < last && !stops[*next]);
+                next = MapStretch(next, last, state.FarsiMode ? FarsiStretch : PlainStretch, at);
                 out.MoveTo(at);
             } else {
                 const std::uint8_t* const from = next;
@@ -220,9 +239,9 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
 
     state.Pos = end + step;
     // A style stays open into the next paragraph unless that one starts by choosing a font.
-    std::string suffix;
+    std::string_view suffix;
     if (ClassifyLine(Doc, state.Pos, ParagraphEnds) & FontCodeFirst) {
-        suffix.swap(state.CloseTag);
+        suffix = std::exchange(state.CloseTag, {});
     }
     if (outcome.SawCharacter) {
         WriteDigits(out);

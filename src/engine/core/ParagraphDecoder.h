@@ -11,6 +11,7 @@
 
 #include "CharTables.h"
 #include "FontTable.h"
+#include "MapStretch.h"
 #include "Scanning.h"
 
 namespace parsetta::core {
@@ -36,10 +37,10 @@ struct TRendering {
 struct TDecoderState {
     std::int32_t Pos = 0;
     bool FarsiMode = true;
-    // The open and close texts of the style chosen last; `CloseTag` is emptied where a
-    // paragraph end closes the style.
-    std::string OpenTag;
-    std::string CloseTag;
+    // The open and close texts of the style chosen last, views of the rendering's tag texts;
+    // `CloseTag` is emptied where a paragraph end closes the style.
+    std::string_view OpenTag;
+    std::string_view CloseTag;
     // A paragraph ended at an end byte: the document's text is over, and bytes after it are
     // never taken for a document cut short.
     bool TextEnded = false;
@@ -57,8 +58,7 @@ struct TParagraphSink {
 
 class TParagraphDecoder {
 public:
-    TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering)
-        : Doc(doc), Rendering(rendering) {}
+    TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering);
 
     // Decodes the paragraph at `state.Pos` to `sink` and moves `state.Pos` past it. Returns
     // false, giving the sink nothing, when the document has no further paragraph, or when an
@@ -82,6 +82,9 @@ private:
 
     TDocumentBytes Doc;
     TRendering Rendering;
+    // The rendering's tables with the codes that end a stretch of each run marked.
+    TStretchTable FarsiStretch;
+    TStretchTable PlainStretch;
     TParagraphEnds ParagraphEnds;
     // The digits of a Farsi number met since it was last written, as stretches of the
     // document: they are written in reverse, and a number as long as the document costs no
