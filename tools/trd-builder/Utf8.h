@@ -1,4 +1,4 @@
-// UTF-8 for the test support code, written apart from the engine's encoder so that tests
+// UTF-8 for the document builder and the tests, written apart from the engine's encoder so that tests
 // compare the engine against an independent reference.
 #pragma once
 
