@@ -39,14 +39,21 @@ constexpr const char* Footer = R"(Output names:
   Without -o or -d, letter.trd gives letter.html next to it (letter.txt with --to text).
   With -d DIR it goes to DIR/letter.html (DIR is created when missing).
 
-Of two opposite switches (--numbers and --no-numbers...), the last one given wins.
+Switches:
+  Of two opposite switches (--numbers and --no-numbers...), or of two --to, the
+  last one given wins.
 
 Examples:
   trd2html letter.trd
+      letter.html next to letter.trd, in the built-in page
   trd2html -t page.htm -o letter.html letter.trd
+      your own page around the text
   trd2html -o - letter.trd > letter.html
+      the page on standard output
   trd2html -d html/ --farsi-yeh archive/*.trd
+      a whole archive into html/, with the Farsi YEH
   trd2html --to text -o - letter.trd | grep -c .
+      the text alone, one paragraph a line
 
 Exit status:
   0  every document was converted
@@ -89,6 +96,8 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                                  "Output format: html (default), or text: UTF-8, one\n"
                                  "paragraph a line, no tags, no numbers, no template")
                               ->check(CLI::IsMember({"html", "text"}))
+                              // The last one given wins, as of the switch pairs below.
+                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
                               ->option_text("html|text");
 
     // A switch and its opposite, "--on,!--off", set one value; CLI11 keeps the last one given,
@@ -102,14 +111,15 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                  "Keep the documents' font sizes, or leave them out\n(default)");
     CLI::Option* escapePlain =
         app.add_flag("--escape-plain", options.Convert.EscapePlainRuns,
-                     "Write & < > \" of plain (Latin) runs as HTML entities\n"
-                     "instead of copying them as they are");
+                     "Write & < > \" of plain (Latin) runs as references instead\n"
+                     "of copying them as they are (HTML only)");
 
     app.add_option("-j,--jobs", options.Jobs,
                    "Documents converted at once (default: the number of cores)")
         ->check(CLI::Range(1u, MaxJobs))
         ->option_text("N");
-    app.add_flag("-q,--quiet", options.Quiet, "No progress bar and no summary; errors still show");
+    app.add_flag("-q,--quiet", options.Quiet,
+                 "No progress bar and no summary; failures and warnings still\nshow");
 
     app.set_version_flag("--version", std::string("trd2html ") + PARSETTA_VERSION,
                          "Print the version and exit");

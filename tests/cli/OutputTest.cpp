@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TOptionCase{"last_switch_wins_again",
                                 {"--farsi-yeh", "--no-numbers", "--arabic-yeh", "--font-size",
                                  "--numbers", "--no-numbers"},
-                                {false, false, true}}),
+                                {false, false, true}},
+                    TOptionCase{"last_format_wins", {"--to", "text", "--to", "html"}, {}}),
     [](const testing::TestParamInfo<TOptionCase>& info) { return info.param.Name; });
 
 // The cases above only prove something if each switch changes this document's HTML.
