@@ -147,14 +147,23 @@ TEST_F(Trd2HtmlOutput, OutputDirThatCannotBeMadeConvertsNothing) {
     EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"letter.trd", "page.htm"}));
 }
 
-TEST_F(Trd2HtmlOutput, OutputDirThatIsABrokenLinkIsNamedAsOne) {
+// A name that stands for something else than a folder gets a message that says what it is.
+TEST_F(Trd2HtmlOutput, OutputDirThatIsNoFolderIsNamedForWhatItIs) {
     fs::create_symlink("nowhere", Dir.Path("html"));
-
-    const TProcessResult run = RunTrd2Html({"-d", "html", "letter.trd"}, Dir.Path(""));
-
-    EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_EQ(run.Err, "trd2html: cannot create output folder html: it is a broken link\n");
-    EXPECT_FALSE(fs::exists(Dir.Path("nowhere")));
+    const struct {
+        const char* Dir;
+        const char* Message;
+    } cases[] = {
+        {"html", "trd2html: cannot create output folder html: it is a broken link\n"},
+        {"page.htm", "trd2html: cannot create output folder page.htm: it is not a folder\n"},
+    };
+    for (const auto& c : cases) {
+        const TProcessResult run = RunTrd2Html({"-d", c.Dir, "letter.trd"}, Dir.Path(""));
+        EXPECT_EQ(run.ExitStatus, 1) << c.Dir;
+        EXPECT_EQ(run.Err, c.Message);
+    }
+    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"html", "letter.trd", "page.htm"}));
+    EXPECT_EQ(ReadFileBytes(Dir.Path("page.htm")), TestTemplate);
 }
 
 } // namespace
