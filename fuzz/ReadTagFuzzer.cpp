@@ -1,5 +1,5 @@
-// Fuzzes the settings file's reader: `TForm1::ReadTag` on any text, with the file's three tags
-// and with a tag that the text itself names.
+// Fuzzes the settings file's reader: `ReadSettingsTag` (what `TForm1::ReadTag` runs) on any text,
+// with the file's three tags and with a tag that the text itself names.
 //
 // Whatever the text, a value is trimmed and is a piece of the text; and a value written between
 // its two markers, as the settings writer does, reads back trimmed whenever the value does not
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ConvertUnit1.h"
+#include "SettingsText.h"
 #include <parsetta/Text.h>
 
 namespace {
@@ -35,7 +35,7 @@ std::string NamedTag(const std::string& text) {
 }
 
 void CheckValueOf(const std::string& text, const std::string& tag) {
-    const std::string value = TForm1::ReadTag(text, tag);
+    const std::string value = ReadSettingsTag(text, tag);
     Require(parsetta::TrimText(value) == value, "a value is trimmed");
     Require(text.find(value) != std::string::npos, "a value is a piece of the text");
 }
@@ -46,7 +46,7 @@ void CheckWrittenValue(const std::string& value, const std::string& tag) {
     // A second entry after the first is ignored.
     const std::string text = open + value + close + open + "second" + close;
     if (text.find(close) == open.size() + value.size()) {
-        Require(TForm1::ReadTag(text, tag) == parsetta::TrimText(value),
+        Require(ReadSettingsTag(text, tag) == parsetta::TrimText(value),
                 "a written value reads back");
     }
 }

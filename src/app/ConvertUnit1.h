@@ -3,8 +3,7 @@
 //
 // The unit is split by job, all files sharing this header:
 //   ConvertUnit1.cpp          the window, its controls and its commands
-//   ConvertUnit1Settings.cpp  reading and writing convert.ini
-//   ConvertUnit1ReadTag.cpp   looking up one value of convert.ini (no window needed)
+//   ConvertUnit1Settings.cpp  reading and writing convert.ini (its text: SettingsText.h)
 //   ConvertUnit1Link.cpp      the web-site link
 //
 // Paths are byte strings (std::string), converted to and from the controls' texts with the
@@ -67,7 +66,8 @@ public:
     // line announces the new job, and the settings are saved.
     void ChooseDocument(const std::string& path);
 
-    // convert.ini. `ReadTag` gives the trimmed value between "<tag>" and "</tag>" in `text`.
+    // convert.ini. `ReadTag` gives the trimmed value between "<tag>" and "</tag>" in `text`
+    // (`ReadSettingsTag`).
     static std::string ReadTag(const std::string& text, const std::string& tag);
     void LoadSettings();
     void SaveSettings();

@@ -11,6 +11,8 @@
 #include "ConvertUnit1.h"
 #include "MessageBox.h"
 #include "PathBytes.h"
+#include "SettingsText.h"
+#include "files/FileLayer.h"
 
 namespace {
 constexpr char SettingsName[] = "convert.ini";
@@ -122,8 +124,15 @@ void TForm1::SaveSettings() {
     if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
         return;
     }
-    // A file that cannot be written is not worth interrupting the user for; the next save
-    // tries again.
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(settings.data(), static_cast<std::streamsize>(settings.size()));
+    // Written beside it and renamed over it, so that a full disk or a crash never leaves half a
+    // file, and a link by that name is replaced rather than written through. A file that cannot
+    // be written is not worth interrupting the user for; the next save tries again.
+    parsetta::files::TAtomicFile file(path);
+    if (file.IsOpen() && file.Write(settings)) {
+        file.Commit();
+    }
+}
+
+std::string TForm1::ReadTag(const std::string& text, const std::string& tag) {
+    return ReadSettingsTag(text, tag);
 }

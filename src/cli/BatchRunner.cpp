@@ -2,8 +2,6 @@
 
 #include "DocumentJob.h"
 
-#include <parsetta/Outcome.h>
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -21,20 +19,20 @@ public:
     // One worker: takes the next unclaimed document until none is left.
     void Work() {
         for (std::size_t i = NextTask++; i < Tasks.size(); i = NextTask++) {
-            const std::string status = ConvertOne(Tasks[i]);
+            const TDocumentResult result = ConvertOne(Tasks[i]);
             std::lock_guard lock(ReportMutex);
-            OnDone(Tasks[i], status);
+            OnDone(Tasks[i], result);
         }
     }
 
 private:
-    std::string ConvertOne(const TDocumentTask& task) {
+    TDocumentResult ConvertOne(const TDocumentTask& task) {
         // The engine reports its own failures as statuses; this catches what happens around it
         // (memory running out while the paths are copied) so that the batch goes on.
         try {
             return ConvertDocument(Options, task);
         } catch (const std::exception&) {
-            return std::string(parsetta::StatusText(parsetta::TOutcome::Unexpected));
+            return {{parsetta::TOutcome::Unexpected, false}, {}};
         }
     }
 

@@ -1,6 +1,7 @@
 #include "DocumentJob.h"
 
 #include "DefaultTemplate.h"
+#include "ShownName.h"
 
 #include <cstdio>
 
@@ -14,13 +15,16 @@ bool WriteToStandardOutput(std::string_view bytes) {
 
 } // namespace
 
-std::string ConvertDocument(const TCliOptions& options, const TDocumentTask& task) {
+TDocumentResult ConvertDocument(const TCliOptions& options, const TDocumentTask& task) {
     if (!task.ConflictsWith.empty()) {
-        return task.OutFile + " is already the output of " + task.ConflictsWith;
+        return {{},
+                ShownName(task.OutFile) + " is already the output of " +
+                    ShownName(task.ConflictsWith)};
     }
 
     parsetta::TFileJob job{task.Document, options.TemplateFile, std::nullopt, task.OutFile};
-    if (options.TemplateFile.empty()) {
+    // Text has no page around it, so it needs no template.
+    if (options.TemplateFile.empty() && options.Convert.Format == parsetta::TOutputFormat::Html) {
         job.TemplateText = std::string(DefaultTemplateText());
     }
     const parsetta::TConvertOptions& convert = options.Convert;
@@ -32,7 +36,7 @@ std::string ConvertDocument(const TCliOptions& options, const TDocumentTask& tas
         if (result.Outcome == parsetta::TOutcome::Done && std::fflush(stdout) != 0) {
             result.Outcome = parsetta::TOutcome::OutWriteFailed;
         }
-        return std::string(parsetta::StatusText(result.Outcome));
+        return {result, {}};
     }
-    return std::string(parsetta::StatusText(parsetta::ConvertFile(job, convert).Outcome));
+    return {parsetta::ConvertFile(job, convert), {}};
 }

@@ -3,49 +3,57 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <thread>
 
 namespace {
 
 constexpr unsigned MaxJobs = 1024;
 
-// Two opposite switches bound to one value.
-struct TSwitchPair {
-    CLI::Option* On;
-    CLI::Option* Off;
+// CLI11 shows a switch pair as "--numbers,--no-numbers{false}"; the value in braces is its own
+// business, and a reader (or help2man) only needs the two names.
+class TSwitchPairFormatter : public CLI::Formatter {
+public:
+    std::string make_option_name(const CLI::Option* option, bool isPositional) const override {
+        std::string name = CLI::Formatter::make_option_name(option, isPositional);
+        for (std::size_t open; (open = name.find('{')) != std::string::npos;) {
+            name.erase(open, name.find('}', open) + 1 - open);
+        }
+        return name;
+    }
 };
 
-TSwitchPair AddSwitchPair(CLI::App& app, bool& value, const std::string& onName,
-                          const std::string& onHelp, const std::string& offName,
-                          const std::string& offHelp) {
-    return {app.add_flag_callback(
-                onName, [&value] { value = true; }, onHelp),
-            app.add_flag_callback(
-                offName, [&value] { value = false; }, offHelp)};
-}
-
-// Giving both of two contradicting options is refused rather than guessing which was meant.
-void RefuseBoth(const CLI::Option* first, const CLI::Option* second) {
-    if (first->count() > 0 && second->count() > 0) {
-        throw CLI::ValidationError(first->get_name() + " and " + second->get_name(),
-                                   "cannot be given together");
-    }
-}
+const std::map<std::string, parsetta::TOutputFormat> FormatNames = {
+    {"html", parsetta::TOutputFormat::Html},
+    {"text", parsetta::TOutputFormat::Text},
+};
 
 constexpr const char* Description =
-    "Converts documents of the Tovarel word processor (.trd) into UTF-8 HTML pages.\n"
+    "Converts documents of the Tovarel word processor (.trd) into UTF-8 HTML pages or text.\n"
     "Each DOCUMENT becomes one HTML file: the template up to its <!- farsi -> marker,\n"
-    "then the document's paragraphs, then the rest of the template.";
+    "then the document's paragraphs, then the rest of the template. With --to text it\n"
+    "becomes a UTF-8 text file instead, one paragraph a line.";
 
 constexpr const char* Footer = R"(Output names:
-  Without -o or -d, letter.trd gives letter.html next to it.
+  Without -o or -d, letter.trd gives letter.html next to it (letter.txt with --to text).
   With -d DIR it goes to DIR/letter.html (DIR is created when missing).
+
+Switches:
+  Of two opposite switches (--numbers and --no-numbers...), or of two --to, the
+  last one given wins.
 
 Examples:
   trd2html letter.trd
+      letter.html next to letter.trd, in the built-in page
   trd2html -t page.htm -o letter.html letter.trd
+      your own page around the text
   trd2html -o - letter.trd > letter.html
+      the page on standard output
   trd2html -d html/ --farsi-yeh archive/*.trd
+      a whole archive into html/, with the Farsi YEH
+  trd2html --to text -o - letter.trd | grep -c .
+      the text alone, one paragraph a line
 
 Exit status:
   0  every document was converted
@@ -57,6 +65,7 @@ Exit status:
 void AddCliOptions(CLI::App& app, TCliOptions& options) {
     app.description(Description);
     app.footer(Footer);
+    app.formatter(std::make_shared<TSwitchPairFormatter>());
     app.get_formatter()->column_width(30);
 
     options.Jobs = std::clamp(std::thread::hardware_concurrency(), 1u, MaxJobs);
@@ -64,49 +73,72 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
     app.add_option("DOCUMENT", options.Documents, "TRD documents to convert")
         ->required()
         ->option_text("...");
-    app.add_option("-t,--template", options.TemplateFile,
-                   "HTML template holding the marker <!- farsi -> (any letter case);\n"
-                   "default: a built-in UTF-8, right-to-left Persian page")
-        ->check(CLI::ExistingFile)
-        ->option_text("FILE");
+    CLI::Option* templateFile =
+        app.add_option("-t,--template", options.TemplateFile,
+                       "HTML template holding the marker <!- farsi -> (any letter case);\n"
+                       "default: a built-in UTF-8, right-to-left Persian page")
+            ->check(CLI::ExistingFile)
+            ->option_text("FILE");
     CLI::Option* output = app.add_option("-o,--output", options.OutputFile,
-                                         "Where the HTML goes (one DOCUMENT only);\n"
+                                         "Where the output goes (one DOCUMENT only);\n"
                                          "\"-\" writes it to standard output")
                               ->option_text("FILE");
-    CLI::Option* outputDir =
-        app.add_option("-d,--output-dir", options.OutputDir,
-                       "Write each DOCUMENT's HTML into DIR, named as it would be\n"
-                       "next to the document")
-            ->option_text("DIR");
+    app.add_option("-d,--output-dir", options.OutputDir,
+                   "Write each DOCUMENT's output into DIR, named as it would be\n"
+                   "next to the document")
+        ->option_text("DIR")
+        ->excludes(output);
+    CLI::Option* format = app.add_option_function<std::string>(
+                                 "--to",
+                                 [&options](const std::string& name) {
+                                     options.Convert.Format = FormatNames.at(name);
+                                 },
+                                 "Output format: html (default), or text: UTF-8, one\n"
+                                 "paragraph a line, no tags, no numbers, no template")
+                              ->check(CLI::IsMember({"html", "text"}))
+                              // The last one given wins, as of the switch pairs below.
+                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+                              ->option_text("html|text");
 
-    const TSwitchPair numbers = AddSwitchPair(app, options.Convert.NumberParagraphs, "--numbers",
-                                              "Number the paragraphs (default)", "--no-numbers",
-                                              "Start each paragraph with <p> instead of a number");
-    const TSwitchPair yeh =
-        AddSwitchPair(app, options.Convert.FarsiYeh, "--farsi-yeh", "Write YEH in its Farsi form",
-                      "--arabic-yeh", "Write YEH in its Arabic forms (default)");
-    const TSwitchPair fontSize = AddSwitchPair(app, options.Convert.FontSizes, "--font-size",
-                                               "Keep the documents' font sizes", "--no-font-size",
-                                               "Leave font sizes out (default)");
+    // A switch and its opposite, "--on,!--off", set one value; CLI11 keeps the last one given,
+    // so that a later switch overrides an earlier one (from an alias or a script's defaults).
+    app.add_flag("--numbers,!--no-numbers", options.Convert.NumberParagraphs,
+                 "Number the paragraphs (default), or start each\n"
+                 "paragraph with <p> instead");
+    app.add_flag("--farsi-yeh,!--arabic-yeh", options.Convert.FarsiYeh,
+                 "Write YEH in its Farsi form, or in its Arabic forms\n(default)");
+    app.add_flag("--font-size,!--no-font-size", options.Convert.FontSizes,
+                 "Keep the documents' font sizes, or leave them out\n(default)");
+    CLI::Option* escapePlain =
+        app.add_flag("--escape-plain", options.Convert.EscapePlainRuns,
+                     "Write & < > \" of plain (Latin) runs as references instead\n"
+                     "of copying them as they are (HTML only)");
 
     app.add_option("-j,--jobs", options.Jobs,
                    "Documents converted at once (default: the number of cores)")
         ->check(CLI::Range(1u, MaxJobs))
         ->option_text("N");
-    app.add_flag("-q,--quiet", options.Quiet, "No progress bar and no summary; errors still show");
+    app.add_flag("-q,--quiet", options.Quiet,
+                 "No progress bar and no summary; failures and warnings still\nshow");
 
     app.set_version_flag("--version", std::string("trd2html ") + PARSETTA_VERSION,
                          "Print the version and exit");
 
-    app.final_callback([&options, output, outputDir, numbers, yeh, fontSize] {
-        RefuseBoth(output, outputDir);
-        RefuseBoth(numbers.On, numbers.Off);
-        RefuseBoth(yeh.On, yeh.Off);
-        RefuseBoth(fontSize.On, fontSize.Off);
+    app.final_callback([&options, output, templateFile, format, escapePlain] {
         // One output file cannot hold several documents.
         if (output->count() > 0 && options.Documents.size() > 1) {
             throw CLI::ValidationError("--output",
                                        "takes one DOCUMENT only; use --output-dir for several");
+        }
+        // Text has no page around it and nothing to escape: these would silently do nothing.
+        if (options.Convert.Format == parsetta::TOutputFormat::Text) {
+            for (const CLI::Option* htmlOnly : {templateFile, escapePlain}) {
+                if (htmlOnly->count() > 0) {
+                    throw CLI::ValidationError(htmlOnly->get_name() + " and " + format->get_name() +
+                                                   " text",
+                                               "cannot be given together (HTML only)");
+                }
+            }
         }
     });
 }

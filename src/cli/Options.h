@@ -18,7 +18,8 @@ struct TCliOptions {
     std::string OutputFile;
     // Empty means next to each document.
     std::string OutputDir;
-    // Paragraph numbers, YEH, font sizes and the output format of every document.
+    // Paragraph numbers, YEH, font sizes, the escaping of plain runs and the output format of
+    // every document.
     parsetta::TConvertOptions Convert;
     unsigned Jobs = 1;
     bool Quiet = false;

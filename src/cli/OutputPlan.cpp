@@ -29,13 +29,14 @@ std::vector<TDocumentTask> PlanDocuments(const TCliOptions& options) {
     for (const std::string& document : options.Documents) {
         TDocumentTask task{document, {}, {}};
         if (!options.ToStandardOutput()) {
-            task.OutFile = parsetta::OutputPathFor(document);
+            task.OutFile = parsetta::OutputPathFor(document, options.Convert.Format);
             if (!options.OutputFile.empty()) {
                 task.OutFile = options.OutputFile;
             } else if (!options.OutputDir.empty()) {
-                task.OutFile = (fs::path(options.OutputDir) /
-                                fs::path(parsetta::OutputPathFor(document)).filename())
-                                   .string();
+                task.OutFile =
+                    (fs::path(options.OutputDir) /
+                     fs::path(parsetta::OutputPathFor(document, options.Convert.Format)).filename())
+                        .string();
             }
             const auto [entry, isFirst] =
                 writerOfOutput.try_emplace(SameFileKey(task.OutFile), document);

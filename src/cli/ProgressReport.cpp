@@ -1,5 +1,7 @@
 #include "ProgressReport.h"
 
+#include "ShownName.h"
+
 #include <parsetta/Outcome.h>
 #include <parsetta/Text.h>
 
@@ -36,13 +38,24 @@ TProgressReport::TProgressReport(std::FILE* out, std::size_t total, bool drawBar
     }
 }
 
-void TProgressReport::DocumentDone(const std::string& document, const std::string& status) {
-    if (status == parsetta::StatusText(parsetta::TOutcome::Done)) {
+void TProgressReport::DocumentDone(const std::string& document, const TDocumentResult& result) {
+    if (result.Converted()) {
         ++Converted;
+        if (result.Job.CutShort) {
+            ClearBar();
+            std::fprintf(Out,
+                         "trd2html: warning: %s: the document was cut short; its last paragraph "
+                         "ends where the file ends\n",
+                         ShownName(document).c_str());
+        }
     } else {
         ++Failed;
         ClearBar();
-        std::fprintf(Out, "trd2html: %s: %s\n", document.c_str(), StatusAsOneLine(status).c_str());
+        const std::string reason =
+            result.Refusal.empty()
+                ? StatusAsOneLine(std::string(parsetta::StatusText(result.Job.Outcome)))
+                : result.Refusal;
+        std::fprintf(Out, "trd2html: %s: %s\n", ShownName(document).c_str(), reason.c_str());
     }
     if (ShowsBar &&
         (!BarOnScreen || std::chrono::steady_clock::now() - LastDraw >= RedrawInterval)) {

@@ -6,13 +6,15 @@
 #include <cstdio>
 #include <string>
 
+#include "DocumentResult.h"
+
 class TProgressReport {
 public:
     // `drawBar`: keep a progress bar on the last line of `out`; `summary`: end with one line
-    // of totals. Failures are always written, one line each.
+    // of totals. Failures and warnings are always written, one line each, names escaped.
     TProgressReport(std::FILE* out, std::size_t total, bool drawBar, bool summary);
 
-    void DocumentDone(const std::string& document, const std::string& status);
+    void DocumentDone(const std::string& document, const TDocumentResult& result);
     // Removes the bar and writes the summary.
     void Finish();
 

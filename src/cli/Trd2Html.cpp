@@ -3,6 +3,7 @@
 #include "BatchRunner.h"
 #include "OutputPlan.h"
 #include "ProgressReport.h"
+#include "ShownName.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -11,12 +12,27 @@
 
 namespace {
 
-bool CreateOutputDir(const std::string& dir) {
+namespace fs = std::filesystem;
+
+// Why `dir` cannot be the output folder, as the user would put it; empty when it is one now.
+std::string OutputDirProblem(const std::string& dir) {
     std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) {
-        std::fprintf(stderr, "trd2html: cannot create %s: %s\n", dir.c_str(),
-                     error.message().c_str());
+    const fs::file_status target = fs::status(dir, error);
+    if (fs::is_symlink(fs::symlink_status(dir, error)) && !fs::exists(target)) {
+        return "it is a broken link";
+    }
+    if (fs::exists(target) && !fs::is_directory(target)) {
+        return "it is not a folder";
+    }
+    fs::create_directories(dir, error);
+    return error ? error.message() : std::string();
+}
+
+bool CreateOutputDir(const std::string& dir) {
+    const std::string problem = OutputDirProblem(dir);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "trd2html: cannot create output folder %s: %s\n",
+                     ShownName(dir).c_str(), problem.c_str());
         return false;
     }
     return true;
@@ -32,8 +48,8 @@ TExitStatus RunTrd2Html(const TCliOptions& options) {
 
     const bool drawBar = !options.Quiet && tasks.size() > 1 && isatty(STDERR_FILENO) == 1;
     TProgressReport report(stderr, tasks.size(), drawBar, !options.Quiet);
-    RunBatch(tasks, options, [&report](const TDocumentTask& task, const std::string& status) {
-        report.DocumentDone(task.Document, status);
+    RunBatch(tasks, options, [&report](const TDocumentTask& task, const TDocumentResult& result) {
+        report.DocumentDone(task.Document, result);
     });
     report.Finish();
     return report.FailedCount() == 0 ? ExitAllConverted : ExitSomeFailed;

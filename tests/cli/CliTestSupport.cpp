@@ -1,8 +1,7 @@
-#include "StatusTexts.h"
 #include "CliTestSupport.h"
 
-#include <parsetta/Converter.h>
 #include "TrdBuilder.h"
+#include <parsetta/Core.h>
 
 #include <array>
 #include <cerrno>
@@ -151,17 +150,15 @@ std::string MakeDocument(int variant) {
 
 std::string EngineOutput(std::string_view document, std::string_view templateText,
                          const TEngineOptions& options) {
-    TConverter converter;
-    converter.SetYeh(options.FarsiYeh);
-    converter.IgnoreFontSize = !options.FontSize;
     std::string output;
-    const std::string status = converter.ConvertBytes(
-        document, templateText, options.NumberParagraphs, [&output](std::string_view bytes) {
+    const parsetta::TJobResult result =
+        parsetta::ConvertBytes(document, templateText, options, [&output](std::string_view bytes) {
             output += bytes;
             return true;
         });
-    if (status != Status::Done) {
-        throw std::runtime_error("the engine refused a test document: " + status);
+    if (result.Outcome != parsetta::TOutcome::Done) {
+        throw std::runtime_error("the engine refused a test document: " +
+                                 std::string(parsetta::StatusText(result.Outcome)));
     }
     return output;
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <parsetta/Options.h>
+
 struct TProcessResult {
     // The exit status, or -1 when the program did not exit normally (killed by a signal).
     int ExitStatus = -1;
@@ -29,12 +31,9 @@ std::string MakeDocument(int variant);
 // A small template with the marker in capitals, which must be found all the same.
 inline constexpr std::string_view TestTemplate = "<html><body>\n<!- FARSI ->\n</body></html>\n";
 
-struct TEngineOptions {
-    bool NumberParagraphs = true;
-    bool FarsiYeh = false;
-    bool FontSize = false;
-};
+// Paragraph numbers, YEH and font sizes first, so that a case reads {true, false, false}.
+using TEngineOptions = parsetta::TConvertOptions;
 
-// The HTML a fresh converter makes of `document` in memory: what trd2html must write.
+// What the engine makes of `document` in memory: what trd2html must write.
 std::string EngineOutput(std::string_view document, std::string_view templateText,
                          const TEngineOptions& options);

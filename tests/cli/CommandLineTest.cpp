@@ -41,16 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
                                "--output: takes one DOCUMENT only"},
                     TUsageCase{"output_and_output_dir",
                                {"-o", "x.html", "-d", "out", "a.trd"},
-                               "--output and --output-dir: cannot be given together"},
-                    TUsageCase{"both_numbers_switches",
-                               {"--numbers", "--no-numbers", "a.trd"},
-                               "--numbers and --no-numbers: cannot be given together"},
-                    TUsageCase{"both_yeh_switches",
-                               {"--farsi-yeh", "--arabic-yeh", "a.trd"},
-                               "cannot be given together"},
-                    TUsageCase{"both_font_size_switches",
-                               {"--no-font-size", "--font-size", "a.trd"},
-                               "cannot be given together"},
+                               "--output excludes --output-dir"},
+                    TUsageCase{"unknown_format", {"--to", "pdf", "a.trd"}, "--to: pdf not in"},
+                    TUsageCase{"template_with_text",
+                               {"--to", "text", "-t", "a.trd", "a.trd"},
+                               "--template and --to text: cannot be given together (HTML only)"},
+                    TUsageCase{"escape_plain_with_text",
+                               {"--escape-plain", "--to", "text", "a.trd"},
+                               "--escape-plain and --to text: cannot be given together"},
                     TUsageCase{"zero_jobs", {"-j", "0", "a.trd"}, "--jobs"},
                     TUsageCase{"jobs_not_a_number", {"-j", "many", "a.trd"}, "--jobs"},
                     TUsageCase{"missing_template", {"-t", "none.htm", "a.trd"}, "none.htm"}),
@@ -68,11 +66,13 @@ TEST(Trd2HtmlCommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     const TProcessResult run = RunTrd2Html({"--help"}, dir.Path(""));
     EXPECT_EQ(run.ExitStatus, 0);
     for (const char* option :
-         {"-t,--template FILE", "-o,--output FILE", "-d,--output-dir DIR", "--numbers",
-          "--no-numbers", "--farsi-yeh", "--arabic-yeh", "--font-size", "--no-font-size",
-          "-j,--jobs N", "-q,--quiet", "--version", "Exit status:"}) {
+         {"-t,--template FILE", "-o,--output FILE", "-d,--output-dir DIR", "--to html|text",
+          "--numbers,--no-numbers ", "--farsi-yeh,--arabic-yeh ", "--font-size,--no-font-size ",
+          "--escape-plain", "-j,--jobs N", "-q,--quiet", "--version", "Exit status:"}) {
         EXPECT_NE(run.Out.find(option), std::string::npos) << option;
     }
+    // help2man makes the manual page of this text: no CLI11 internals in it.
+    EXPECT_EQ(run.Out.find('{'), std::string::npos) << run.Out;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{});
 }
 

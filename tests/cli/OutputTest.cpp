@@ -1,6 +1,8 @@
 // Where trd2html writes a document's HTML, and that the bytes are exactly the engine's.
 #include "CliTestSupport.h"
+#include "DefaultTemplate.h"
 #include "EngineTestSupport.h"
+#include "TrdBuilder.h"
 #include "Utf8.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +60,17 @@ INSTANTIATE_TEST_SUITE_P(
                     TOptionCase{"font_size", {"--font-size"}, {true, false, true}},
                     TOptionCase{"all_switched",
                                 {"--no-numbers", "--farsi-yeh", "--font-size"},
-                                {false, true, true}}),
+                                {false, true, true}},
+                    // Of a switch pair the last one given wins, as in GNU tools.
+                    TOptionCase{"last_switch_wins",
+                                {"--no-numbers", "--numbers", "--arabic-yeh", "--farsi-yeh",
+                                 "--font-size", "--no-font-size"},
+                                {true, true, false}},
+                    TOptionCase{"last_switch_wins_again",
+                                {"--farsi-yeh", "--no-numbers", "--arabic-yeh", "--font-size",
+                                 "--numbers", "--no-numbers"},
+                                {false, false, true}},
+                    TOptionCase{"last_format_wins", {"--to", "text", "--to", "html"}, {}}),
     [](const testing::TestParamInfo<TOptionCase>& info) { return info.param.Name; });
 
 // The cases above only prove something if each switch changes this document's HTML.
@@ -130,8 +142,106 @@ TEST_F(Trd2HtmlOutput, OutputDirThatCannotBeMadeConvertsNothing) {
     const TProcessResult run = RunTrd2Html({"-d", "page.htm/html", "letter.trd"}, Dir.Path(""));
 
     EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_EQ(run.Err.rfind("trd2html: cannot create page.htm/html: ", 0), 0u) << run.Err;
+    EXPECT_EQ(run.Err.rfind("trd2html: cannot create output folder page.htm/html: ", 0), 0u)
+        << run.Err;
     EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"letter.trd", "page.htm"}));
+}
+
+// A name that stands for something else than a folder gets a message that says what it is.
+TEST_F(Trd2HtmlOutput, OutputDirThatIsNoFolderIsNamedForWhatItIs) {
+    fs::create_symlink("nowhere", Dir.Path("html"));
+    const struct {
+        const char* Dir;
+        const char* Message;
+    } cases[] = {
+        {"html", "trd2html: cannot create output folder html: it is a broken link\n"},
+        {"page.htm", "trd2html: cannot create output folder page.htm: it is not a folder\n"},
+    };
+    for (const auto& c : cases) {
+        const TProcessResult run = RunTrd2Html({"-d", c.Dir, "letter.trd"}, Dir.Path(""));
+        EXPECT_EQ(run.ExitStatus, 1) << c.Dir;
+        EXPECT_EQ(run.Err, c.Message);
+    }
+    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"html", "letter.trd", "page.htm"}));
+    EXPECT_EQ(ReadFileBytes(Dir.Path("page.htm")), TestTemplate);
+}
+
+} // namespace
+
+namespace {
+
+TEngineOptions TextOptions() {
+    TEngineOptions options;
+    options.Format = parsetta::TOutputFormat::Text;
+    return options;
+}
+
+TEST_F(Trd2HtmlOutput, TextGoesToATxtFileWithNoPageAroundIt) {
+    const TProcessResult run = RunTrd2Html({"--to", "text", "letter.trd"}, Dir.Path(""));
+
+    ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+    const std::string text = ReadFileBytes(Dir.Path("letter.txt"));
+    EXPECT_EQ(text, EngineOutput(Document, "", TextOptions()));
+    // Not the built-in page, and no tags of the document's styles either.
+    EXPECT_EQ(text.find('<'), std::string::npos) << text;
+    EXPECT_NE(text.find("سلام بر ياران"), std::string::npos) << text;
+    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"letter.trd", "letter.txt", "page.htm"}));
+}
+
+TEST_F(Trd2HtmlOutput, TextWithAnOutputDirAndWithStandardOutput) {
+    const TProcessResult intoDir =
+        RunTrd2Html({"--to", "text", "--farsi-yeh", "-d", "out", "letter.trd"}, Dir.Path(""));
+    TEngineOptions farsiYeh = TextOptions();
+    farsiYeh.FarsiYeh = true;
+    ASSERT_EQ(intoDir.ExitStatus, 0) << intoDir.Err;
+    EXPECT_EQ(ReadFileBytes(Dir.Path("out/letter.txt")), EngineOutput(Document, "", farsiYeh));
+
+    const TProcessResult toStdout =
+        RunTrd2Html({"-q", "--to", "text", "-o", "-", "letter.trd"}, Dir.Path(""));
+    ASSERT_EQ(toStdout.ExitStatus, 0) << toStdout.Err;
+    EXPECT_EQ(toStdout.Out, EngineOutput(Document, "", TextOptions()));
+}
+
+// A document that fails gives the same line in text as in HTML.
+TEST_F(Trd2HtmlOutput, TextFailsAsHtmlDoes) {
+    Dir.Write("broken.trd", "not a document");
+    for (const char* format : {"html", "text"}) {
+        const TProcessResult run = RunTrd2Html({"-q", "--to", format, "broken.trd"}, Dir.Path(""));
+        EXPECT_EQ(run.ExitStatus, 1) << format;
+        EXPECT_EQ(run.Err, "trd2html: broken.trd: Input file is not Tovarel file!\n") << format;
+    }
+    EXPECT_FALSE(fs::exists(Dir.Path("broken.txt")));
+}
+
+// Plain runs are copied byte for byte unless --escape-plain is given; then & < > " of the plain
+// run, and nothing else, become references.
+TEST(Trd2HtmlEscapePlain, EscapesThePlainRunsOnlyWhenAsked) {
+    constexpr std::string_view PlainRun = R"(if a<b & c>d say "yes")";
+    constexpr std::string_view EscapedRun = "if a&lt;b &amp; c&gt;d say &quot;yes&quot;";
+    TTempDir dir;
+    const std::string document = TrdBuilder()
+                                     .Header()
+                                     .Farsi("سه < چهار \"")
+                                     .FarsiOff()
+                                     .Plain(PlainRun)
+                                     .EndParagraph()
+                                     .End()
+                                     .TakeBytes();
+    dir.Write("code.trd", document);
+
+    const TProcessResult plain = RunTrd2Html({"-q", "-o", "-", "code.trd"}, dir.Path(""));
+    const TProcessResult escaped =
+        RunTrd2Html({"-q", "--escape-plain", "-o", "-", "code.trd"}, dir.Path(""));
+
+    ASSERT_EQ(plain.ExitStatus, 0) << plain.Err;
+    ASSERT_EQ(escaped.ExitStatus, 0) << escaped.Err;
+    const std::string defaultPage = std::string(DefaultTemplateText());
+    EXPECT_EQ(plain.Out, EngineOutput(document, defaultPage, {}));
+    std::string expected = plain.Out;
+    const std::size_t run = expected.find(PlainRun);
+    ASSERT_NE(run, std::string::npos) << plain.Out;
+    expected.replace(run, PlainRun.size(), EscapedRun);
+    EXPECT_EQ(escaped.Out, expected);
 }
 
 } // namespace

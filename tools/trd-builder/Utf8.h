@@ -1,5 +1,5 @@
-// UTF-8 for the test support code, written apart from the engine's encoder so that tests
-// compare the engine against an independent reference.
+// UTF-8 for the document builder and the tests, written apart from the engine's encoder so that
+// the tests compare the engine against an independent reference.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,16 @@
+// How one document of a batch ended, as the report needs it.
+#pragma once
+
+#include <string>
+
+#include <parsetta/Core.h>
+
+struct TDocumentResult {
+    // What the engine made of the document; meaningless when `Refusal` is set.
+    parsetta::TJobResult Job;
+    // Why trd2html did not give the document to the engine at all, as shown to the user (names
+    // already escaped); empty when it did.
+    std::string Refusal;
+
+    bool Converted() const { return Refusal.empty() && Job.Outcome == parsetta::TOutcome::Done; }
+};

@@ -1,0 +1,72 @@
+// What trd2html says about a document: always one line that names it, whatever the name holds.
+#include "CliTestSupport.h"
+#include "DefaultTemplate.h"
+#include "EngineTestSupport.h"
+#include "TrdBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The last paragraph has neither its end pair nor the end byte after it.
+std::string CutShortDocument() {
+    return TrdBuilder()
+        .Header()
+        .Farsi("سلام")
+        .EndParagraph()
+        .Farsi("پایان بی‌پایان")
+        .TakeBytes();
+}
+
+TEST(Trd2HtmlMessages, CutShortDocumentIsConvertedWithAWarningEvenWhenQuiet) {
+    TTempDir dir;
+    const std::string document = CutShortDocument();
+    dir.Write("cut.trd", document);
+    dir.Write("whole.trd", MakeDocument(1));
+    const std::string warning = "trd2html: warning: cut.trd: the document was cut short; its last "
+                                "paragraph ends where the file ends\n";
+
+    const TProcessResult run = RunTrd2Html({"-j", "1", "cut.trd", "whole.trd"}, dir.Path(""));
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.Err.rfind(warning + "trd2html: 2 converted, 0 failed in ", 0), 0u) << run.Err;
+    EXPECT_EQ(ReadFileBytes(dir.Path("cut.html")),
+              EngineOutput(document, DefaultTemplateText(), {}));
+
+    const TProcessResult quiet = RunTrd2Html({"-q", "cut.trd", "whole.trd"}, dir.Path(""));
+    EXPECT_EQ(quiet.ExitStatus, 0);
+    EXPECT_EQ(quiet.Err, warning);
+}
+
+// A line break or an escape sequence in a name would split the message or drive the terminal;
+// such names are shown escaped as `ls --quoting-style=escape` shows them.
+TEST(Trd2HtmlMessages, ControlCharactersInNamesAreEscaped) {
+    TTempDir dir;
+    dir.Write("two\nlines.trd", "not a document");
+    dir.Write("a.trd", MakeDocument(1));
+    fs::create_directories(dir.Path("x"));
+    dir.Write("x/a.trd", MakeDocument(2));
+    dir.Write("back\\slash.trd", CutShortDocument());
+    dir.Write("page.htm", TestTemplate);
+
+    const TProcessResult run =
+        RunTrd2Html({"-q", "-j", "1", "-t", "page.htm", "-d", "out\x1B[2J", "two\nlines.trd",
+                     "missing\x1B]0;title\a.trd", "a.trd", "x/a.trd", "back\\slash.trd"},
+                    dir.Path(""));
+
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Err, "trd2html: two\\nlines.trd: Input file is not Tovarel file!\n"
+                       "trd2html: missing\\033]0;title\\a.trd: Failed to open TRD-file!\n"
+                       "trd2html: x/a.trd: out\\033[2J/a.html is already the output of a.trd\n"
+                       "trd2html: warning: back\\\\slash.trd: the document was cut short; its "
+                       "last paragraph ends where the file ends\n");
+
+    const TProcessResult badDir = RunTrd2Html({"-d", "page.htm/\x1B", "a.trd"}, dir.Path(""));
+    EXPECT_EQ(badDir.Err.rfind("trd2html: cannot create output folder page.htm/\\033: ", 0), 0u)
+        << badDir.Err;
+}
+
+} // namespace
