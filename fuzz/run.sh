@@ -24,11 +24,19 @@ build=build/fuzz
 declare -A dictionaries=(
   [convert_bytes_fuzzer]=fuzz/trd.dict
   [scanner_fuzzer]=fuzz/trd.dict
+  [differential_fuzzer]=fuzz/trd.dict
   [read_tag_fuzzer]=fuzz/settings.dict
+)
+# The differential fuzzer reads the job fuzzer's inputs, and starts from its seeds.
+declare -A seeds=(
+  [convert_bytes_fuzzer]=convert_bytes_fuzzer
+  [scanner_fuzzer]=scanner_fuzzer
+  [differential_fuzzer]=convert_bytes_fuzzer
+  [read_tag_fuzzer]=read_tag_fuzzer
 )
 
 failed=()
-for fuzzer in convert_bytes_fuzzer scanner_fuzzer read_tag_fuzzer; do
+for fuzzer in convert_bytes_fuzzer scanner_fuzzer differential_fuzzer read_tag_fuzzer; do
   binary=$build/fuzz/$fuzzer
   if [ ! -x "$binary" ]; then
     echo "== $fuzzer: not built" >&2
@@ -41,7 +49,7 @@ for fuzzer in convert_bytes_fuzzer scanner_fuzzer read_tag_fuzzer; do
   echo "== $fuzzer: $seconds s"
   if ! "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -dict="${dictionaries[$fuzzer]}" -artifact_prefix="$findings/" -print_final_stats=1 \
-      "$@" "$corpus" "$build/fuzz/seeds/$fuzzer"; then
+      "$@" "$corpus" "$build/fuzz/seeds/${seeds[$fuzzer]}"; then
     failed+=("$fuzzer")
   fi
 done

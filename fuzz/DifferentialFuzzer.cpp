@@ -1,0 +1,35 @@
+// Fuzzes the engine against the job written plainly (tests/reference): for every input of the
+// job fuzzer's layout, ConvertBytes and the reference must give the same outcome, the same
+// cut-short warning and the same bytes.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <parsetta/Core.h>
+
+#include "FuzzInputs.h"
+#include "ReferenceJob.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const TJobInput input = TJobInput::Split({reinterpret_cast<const char*>(data), size});
+    parsetta::TConvertOptions options;
+    options.NumberParagraphs = input.NumberParagraphs();
+    options.FarsiYeh = input.FarsiYeh();
+    options.FontSizes = !input.IgnoreFontSize();
+    options.Format = input.Text ? parsetta::TOutputFormat::Text : parsetta::TOutputFormat::Html;
+    options.EscapePlainRuns = input.EscapePlain;
+
+    std::string output;
+    const parsetta::TJobResult engine = parsetta::ConvertBytes(
+        input.Document, input.Template, options, [&output](std::string_view bytes) {
+            output.append(bytes);
+            return true;
+        });
+    const TReferenceResult reference = ReferenceConvert(input.Document, input.Template, options);
+    if (engine.Outcome != reference.Outcome || engine.CutShort != reference.CutShort ||
+        output != reference.Output) {
+        std::fprintf(stderr, "the engine and the reference differ\n");
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,105 @@
+// The engine against the job written plainly (tests/reference): random documents heavy in codes,
+// digits, paragraph ends and cut-off endings, every option combination, the same outcome,
+// warning and bytes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include <parsetta/Core.h>
+
+#include "EngineTestSupport.h"
+#include "ReferenceJob.h"
+
+namespace {
+
+// A header with a few font definition records, then a body made of random pieces: font and
+// mode codes, digits, paragraph ends, end bytes, spaces, records inside the text and any bytes.
+std::string RandomDocument(std::mt19937& random) {
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::string document = "\x1B"
+                           "C.\x1B"
+                           "C.\x1B"
+                           "C.";
+    const int sizes[] = {0, 300, 301, 451, 700, 900, 1500, 2600, 4095};
+    const int styles[][2] = {{4, 8}, {4, 10}, {7, 8}, {4, 9}, {4, 12}, {7, 9}};
+    for (int records = pick(8); records > 0; --records) {
+        const int size = sizes[pick(9)];
+        const auto* style = styles[pick(6)];
+        document += {'\x1B',
+                     'Y',
+                     static_cast<char>(size & 0xFF),
+                     static_cast<char>(size >> 8),
+                     static_cast<char>(style[0]),
+                     static_cast<char>(style[1])};
+    }
+    document += std::string("\0\x06", 2);
+    for (int pieces = pick(60); pieces > 0; --pieces) {
+        const int kind = pick(100);
+        if (kind < 15) {
+            const char fonts[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 63, 64, '\xC8'};
+            document += {'\xFF', fonts[pick(12)]};
+        } else if (kind < 25) {
+            document += {'\x0F', static_cast<char>(pick(3) == 0 ? pick(3) : 1)};
+        } else if (kind < 40) {
+            for (int digits = 1 + pick(5); digits > 0; --digits) {
+                document += static_cast<char>('0' + pick(10));
+            }
+        } else if (kind < 50) {
+            document += pick(2) == 0 ? std::string("xyz\0\x06", 5) : std::string("\0\x06", 2);
+        } else if (kind < 52) {
+            document += '\x1F';
+        } else if (kind < 60) {
+            document += "  ";
+        } else if (kind < 63) {
+            document +=
+                {'\x1B', 'Y', static_cast<char>(pick(256)), static_cast<char>(pick(256)), 4, 10};
+        } else {
+            for (int bytes = 1 + pick(12); bytes > 0; --bytes) {
+                document += static_cast<char>(pick(256));
+            }
+        }
+    }
+    const int ending = pick(10);
+    if (ending < 6) {
+        document += '\x1F';
+    } else if (ending < 8) {
+        document += std::string("abc\0\x06", 5);
+    }
+    return document;
+}
+
+TEST(ReferenceJob, TheEngineGivesWhatThePlainJobGives) {
+    std::mt19937 random(20261216);
+    const std::string templates[] = {"<html><!- FARSI ->tail</html>", "no marker"};
+    for (int documentNumber = 0; documentNumber < 400; ++documentNumber) {
+        const std::string document = RandomDocument(random);
+        const TExactBytes bytes(document);
+        for (int combination = 0; combination < 32; ++combination) {
+            parsetta::TConvertOptions options;
+            options.NumberParagraphs = (combination & 1) != 0;
+            options.FarsiYeh = (combination & 2) != 0;
+            options.FontSizes = (combination & 4) != 0;
+            options.EscapePlainRuns = (combination & 8) != 0;
+            options.Format = (combination & 16) != 0 ? parsetta::TOutputFormat::Text
+                                                     : parsetta::TOutputFormat::Html;
+            const std::string& templateText = templates[documentNumber % 7 == 0 ? 1 : 0];
+
+            std::string output;
+            const parsetta::TJobResult engine = parsetta::ConvertBytes(
+                bytes.View(), templateText, options, [&output](std::string_view piece) {
+                    output.append(piece);
+                    return true;
+                });
+            const TReferenceResult reference = ReferenceConvert(document, templateText, options);
+            ASSERT_EQ(engine.Outcome, reference.Outcome)
+                << "document " << documentNumber << ", options " << combination;
+            ASSERT_EQ(engine.CutShort, reference.CutShort)
+                << "document " << documentNumber << ", options " << combination;
+            ASSERT_EQ(output, reference.Output)
+                << "document " << documentNumber << ", options " << combination;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+#include "ReferenceJob.h"
+
+#include <array>
+#include <vector>
+
+#include "ReferenceCharMap.h"
+
+namespace {
+
+using parsetta::TOutcome;
+
+// A document's byte at `i`, or -1 outside it.
+struct TBytes {
+    std::string_view Data;
+
+    int At(long i) const {
+        return i >= 0 && i < static_cast<long>(Data.size()) ? static_cast<unsigned char>(Data[i])
+                                                            : -1;
+    }
+    long Size() const { return static_cast<long>(Data.size()); }
+
+    // The first position at or after `from` where all of `pattern` lies in the data, or -1.
+    long Find(std::string_view pattern, long from) const {
+        for (long i = from < 0 ? 0 : from; i + static_cast<long>(pattern.size()) <= Size(); ++i) {
+            if (Data.substr(static_cast<std::size_t>(i), pattern.size()) == pattern) {
+                return i;
+            }
+        }
+        return -1;
+    }
+};
+
+const std::string_view MarkerC = "\x1B\x43";
+const std::string_view EndPair("\0\x06", 2);
+const std::string_view EndByte = "\x1F";
+const std::string_view RecordMarker = "\x1B\x59";
+
+struct TTags {
+    std::string Open;
+    std::string Close;
+};
+
+// What the style of a font definition record writes around its text.
+TTags RecordTags(int sizeValue, int first, int second, bool sizes) {
+    const struct {
+        int First, Second;
+        const char *Open, *Close;
+    } styles[] = {{4, 8, "", ""},
+                  {4, 10, "<u>", "</u>"},
+                  {7, 8, "<b>", "</b>"},
+                  {4, 9, "<i>", "</i>"},
+                  {4, 12, "<s>", "</s>"}};
+    int step = 0;
+    const int thresholds[][2] = {{2500, 7}, {1000, 6}, {800, 5}, {600, 4}, {450, 3}, {300, 2}};
+    for (const auto& threshold : thresholds) {
+        if (step == 0 && sizeValue > threshold[0]) {
+            step = threshold[1];
+        }
+    }
+    for (const auto& style : styles) {
+        if (style.First == first && style.Second == second) {
+            if (!sizes || step == 0) {
+                return {style.Open, style.Close};
+            }
+            std::string close = std::string(style.Close) + "</font>";
+            if (first == 4 && second == 12) {
+                close += " ";
+            }
+            return {"<font size=+" + std::to_string(step) + ">" + style.Open, close};
+        }
+    }
+    return {};
+}
+
+std::string Escape(unsigned char b) {
+    switch (b) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    default:
+        return std::string(1, static_cast<char>(b));
+    }
+}
+
+// The map's texts without HTML: its three references as the characters they stand for.
+std::string Unescaped(const std::string& text) {
+    if (text == "&quot;") {
+        return "\"";
+    }
+    if (text == "&gt;") {
+        return ">";
+    }
+    if (text == "&lt;") {
+        return "<";
+    }
+    return text;
+}
+
+bool Blank(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) > 32) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+} // namespace
+
+TReferenceResult ReferenceConvert(std::string_view document, std::string_view templateText,
+                                  const parsetta::TConvertOptions& options) {
+    TReferenceResult result;
+    const bool html = options.Format == parsetta::TOutputFormat::Html;
+    if (static_cast<long long>(document.size()) >= (1LL << 31) - 2) {
+        result.Outcome = TOutcome::TooLarge;
+        return result;
+    }
+    const TBytes d{document};
+    const long m1 = d.Find(MarkerC, 0);
+    const long m2 = d.Find(MarkerC, m1 + 3);
+    const long m3 = d.Find(MarkerC, m2 + 3);
+    const long pair = d.Find(EndPair, m3 + 3);
+    if (pair < 0) {
+        result.Outcome = TOutcome::NotTovarel;
+        return result;
+    }
+
+    // The font table: records from entry 3 on, as many as fit in 64 entries.
+    std::array<TTags, 64> fonts{};
+    int entry = 3;
+    for (long h = d.Find(RecordMarker, 0); h >= 0 && entry < 64;
+         h = d.Find(RecordMarker, h + 2), ++entry) {
+        auto byte = [&](int offset) { return d.At(h + offset) < 0 ? 0 : d.At(h + offset); };
+        if (html) {
+            fonts[entry] =
+                RecordTags(byte(2) + 256 * (byte(3) & 0x0F), byte(4), byte(5), options.FontSizes);
+        }
+    }
+
+    // The page around the paragraphs.
+    std::string head;
+    std::string tail;
+    if (html) {
+        const std::string page = Trimmed(templateText.substr(0, templateText.find('\0')));
+        std::string folded = page;
+        for (char& c : folded) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        const std::size_t marker = folded.find("<!- farsi ->");
+        if (marker == std::string::npos) {
+            result.Outcome = TOutcome::NoMarker;
+            return result;
+        }
+        head = page.substr(0, marker + 12);
+        tail = page.substr(marker + 12);
+    }
+
+    const std::array<std::string, 256>& map = ReferenceCharMap(options.FarsiYeh);
+    std::vector<std::string> paragraphs;
+    long pos = pair + 2;
+    bool farsi = true;
+    std::string open;
+    std::string close;
+    bool textEnded = false;
+    for (;;) {
+        const long nextPair = d.Find(EndPair, pos);
+        long end = nextPair >= 0 ? nextPair - 3 : d.Find(EndByte, pos);
+        long step = 5;
+        if (end < 0) {
+            if (pos >= d.Size() || textEnded) {
+                break;
+            }
+            end = d.Size();
+            step = 0;
+            result.CutShort = true;
+        } else if (end == d.Size() - 1) {
+            step = 1;
+        }
+        textEnded = textEnded || nextPair < 0;
+
+        std::string collected;
+        std::string digits;
+        bool character = false;
+        bool metEndByte = false;
+        long p = pos;
+        while (p < end) {
+            const int b = d.At(p++);
+            if (b == 0x1F) {
+                metEndByte = true;
+                break;
+            }
+            if (b == 0xFF || b == 0x0F) {
+                if (p == end) {
+                    break;
+                }
+                const int argument = d.At(p++);
+                if (b == 0x0F) {
+                    farsi = argument == 1;
+                } else {
+                    const TTags& tags = argument < 64 ? fonts[argument] : TTags{};
+                    if (open != tags.Open) {
+                        collected += close + tags.Open;
+                        open = tags.Open;
+                        close = tags.Close;
+                    }
+                }
+                continue;
+            }
+            character = true;
+            const std::string mapped = html ? map[b] : Unescaped(map[b]);
+            if (farsi && b >= '0' && b <= '9') {
+                digits = mapped + digits;
+            } else if (farsi) {
+                collected += digits + mapped;
+                digits.clear();
+            } else if (html && options.EscapePlainRuns) {
+                collected += Escape(static_cast<unsigned char>(b));
+            } else {
+                collected += static_cast<char>(b);
+            }
+        }
+        if (metEndByte) {
+            break;
+        }
+        pos = end + step;
+        long k = pos;
+        while (d.At(k) == ' ') {
+            ++k;
+        }
+        std::string suffix;
+        if (d.At(k) == 0xFF || (d.At(k) == 0x0F && d.At(k + 2) == 0xFF)) {
+            suffix = close;
+            close.clear();
+        }
+        paragraphs.push_back(character ? collected + digits + suffix : "");
+    }
+
+    result.Outcome = TOutcome::Done;
+    if (!html) {
+        for (const std::string& paragraph : paragraphs) {
+            result.Output += paragraph + "\n";
+        }
+        return result;
+    }
+    result.Output = head + "\r\n";
+    int number = 0;
+    std::string separator;
+    for (const std::string& paragraph : paragraphs) {
+        result.Output += separator;
+        if (!Blank(paragraph)) {
+            result.Output += options.NumberParagraphs
+                                 ? "<br>\r\n<tt>" + std::to_string(number) + "</tt>\r\n<br>\r\n"
+                                 : "<p>\r\n";
+            ++number;
+        }
+        result.Output += paragraph;
+        separator = "\r\n";
+    }
+    result.Output += close + separator + "\r\n" + tail + "\r\n";
+    return result;
+}
