@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev                          # the window (Widgets, Test)
   libgtest-dev libgmock-dev             # tests
   libcli11-dev                          # trd2html's command line
-  libbenchmark-dev                      # microbenchmarks
+  libbenchmark-dev time                 # microbenchmarks; peak memory in bench/memory-shapes
   clang libclang-rt-14-dev              # fuzzers
   xvfb xauth                            # screenshots of the window
 
