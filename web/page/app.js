@@ -4,6 +4,9 @@
 (() => {
   const $ = (id) => document.getElementById(id);
 
+  // Pages up to this size are previewed as soon as they are made.
+  const AutoPreviewSize = 4 * 1024 * 1024;
+
   // Option bits of web/src/Bridge.cpp.
   const Flag = {
     NumberParagraphs: 1,
@@ -245,30 +248,41 @@
     total = documents.length;
     $('convert').disabled = true;
     $('results').setAttribute('aria-busy', 'true');
+    // Every document is sent at once; the worker converts them one after another, in order, so
+    // that it never waits for the page between two documents.
     const pageOf = new Map();
+    const answers = documents.map(({ path, file }) => {
+      const output = outputPath(path, (flags & Flag.TextFormat) !== 0);
+      if (pageOf.has(output)) {
+        return { path, duplicateOf: pageOf.get(output) };
+      }
+      pageOf.set(output, path);
+      const answer = ask('convert', { document: file, template, flags });
+      answer.catch(() => {}); // a worker that failed is reported once, below
+      return { path, output, answer };
+    });
+    showResults();
     try {
-      for (const { file, path } of documents) {
-        const output = outputPath(path, (flags & Flag.TextFormat) !== 0);
-        if (pageOf.has(output)) {
-          failed.push({ path, key: 'duplicate', values: { other: pageOf.get(output) } });
+      for (const { path, output, answer, duplicateOf } of answers) {
+        if (duplicateOf !== undefined) {
+          addFailure({ path, key: 'duplicate', values: { other: duplicateOf } });
         } else {
-          pageOf.set(output, path);
-          const answer = await ask('convert', { document: file, template, flags });
-          if (answer.outcome === 0) {
-            const url = URL.createObjectURL(answer.output);
-            converted.push({ path: output, blob: answer.output, url, cutShort: answer.cutShort });
+          const { outcome, output: blob, cutShort, status } = await answer;
+          if (outcome === 0) {
+            addPage({ path: output, blob, url: URL.createObjectURL(blob), cutShort });
           } else {
-            failed.push({ path, status: answer.status.trim() });
+            addFailure({ path, status: status.trim() });
           }
         }
-        showResults();
+        showProgress();
       }
-      if (converted.length === 1) {
+      // A page of many mebibytes takes the browser long to lay out: it is previewed on request.
+      if (converted.length === 1 && converted[0].blob.size <= AutoPreviewSize) {
         preview(converted[0]);
       }
       if (converted.length > 1) {
         zipping = true;
-        showResults();
+        showProgress();
         const answer = await ask('zip', {
           entries: converted.map(({ path, blob }) => ({ path, blob })),
         });
@@ -280,7 +294,7 @@
       zipping = false;
       $('convert').disabled = chosen.length === 0;
       $('results').setAttribute('aria-busy', 'false');
-      showResults();
+      showProgress();
     }
   }
   $('convert').addEventListener('click', convertChosen);
@@ -317,7 +331,33 @@
     return element;
   }
 
-  function showResults() {
+  function failureItem(failure) {
+    return item('failure', failure.path, failure.status ?? text(failure.key, failure.values));
+  }
+
+  function pageItem(page) {
+    const li = item(page.cutShort ? 'page cut-short' : 'page', page.path,
+                    page.cutShort ? text('cutShort') : '');
+    const download = document.createElement('a');
+    download.className = 'button';
+    download.href = page.url;
+    download.download = page.path.slice(page.path.lastIndexOf('/') + 1);
+    download.textContent = text('download');
+    li.append(button(text('preview'), () => preview(page)), download);
+    return li;
+  }
+
+  function addFailure(failure) {
+    failed.push(failure);
+    $('failures').append(failureItem(failure));
+  }
+
+  function addPage(page) {
+    converted.push(page);
+    $('converted').append(pageItem(page));
+  }
+
+  function showProgress() {
     const done = converted.length + failed.length;
     $('progress').max = Math.max(total, 1);
     $('progress').value = done;
@@ -336,26 +376,19 @@
     }
     $('progress-text').textContent = lines.join(' ');
 
-    $('failures').replaceChildren(...failed.map((failure) =>
-      item('failure', failure.path, failure.status ?? text(failure.key, failure.values))));
-    $('converted').replaceChildren(...converted.map((page) => {
-      const li = item(page.cutShort ? 'page cut-short' : 'page', page.path,
-                      page.cutShort ? text('cutShort') : '');
-      const download = document.createElement('a');
-      download.className = 'button';
-      download.href = page.url;
-      download.download = page.path.slice(page.path.lastIndexOf('/') + 1);
-      download.textContent = text('download');
-      li.append(button(text('preview'), () => preview(page)), download);
-      return li;
-    }));
-
     const all = $('download-all');
     all.hidden = !zipUrl;
     if (zipUrl) {
       all.href = zipUrl;
       all.download = 'parsetta-pages.zip';
     }
+  }
+
+  // Everything again, in the language now chosen.
+  function showResults() {
+    $('failures').replaceChildren(...failed.map(failureItem));
+    $('converted').replaceChildren(...converted.map(pageItem));
+    showProgress();
   }
 
   $('language').addEventListener('change', (event) => {

@@ -61,8 +61,11 @@ export async function launchBrowser() {
 }
 
 // Opens the page and records the URL of every request it, its frames or its workers make.
-export async function openPage(browser, url, { language } = {}) {
+// `bypassCsp` lets the test read a result back through its Blob URL (`resultDigest`), which the
+// page's own policy forbids.
+export async function openPage(browser, url, { language, bypassCsp = false } = {}) {
   const page = await browser.newPage();
+  await page.setBypassCSP(bypassCsp);
   page.requests = [];
   page.dialogs = [];
   page.consoleLines = [];
@@ -130,6 +133,16 @@ export async function download(page, selector) {
   const bytes = readFileSync(file);
   rmSync(file);
   return { name: suggestedFilename, bytes };
+}
+
+// The size and SHA-256 of the file a download link gives, read in the page: a download of
+// a hundred mebibytes through the browser's download machinery takes minutes here.
+export function resultDigest(page, selector) {
+  return page.$eval(selector, async (link) => {
+    const bytes = await (await fetch(link.href)).arrayBuffer();
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    return { size: bytes.byteLength, sha256: [...digest].map((b) => b.toString(16).padStart(2, '0')).join('') };
+  });
 }
 
 // What the results list shows: the converted pages and the failures, by path.

@@ -12,7 +12,7 @@ import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
 
 import { closePage, convert, download, fileUrl, launchBrowser, listFiles, openPage, releaseDir,
-         repo, results, servePage, setOptions } from './browser.mjs';
+         repo, resultDigest, results, servePage, setOptions } from './browser.mjs';
 
 const trd2html = join(releaseDir, 'src', 'cli', 'trd2html');
 const makeTestDocuments = join(releaseDir, 'web', 'make_web_test_documents');
@@ -241,13 +241,12 @@ test('a 64 MiB document converts', async () => {
   const document = join(work, 'large.trd');
   execFileSync(makeBenchDocuments, ['document', '64', document]);
   const expected = execFileSync(trd2html, ['-o', '-', document], { maxBuffer: 1 << 30 });
-  const page = await open(server.url);
+  const page = await open(server.url, { bypassCsp: true });
   await setOptions(page, {});
   await convert(page, [document]);
   assert.deepEqual((await results(page)).failed, []);
-  const single = await download(page, '#converted li a');
-  assert.equal(single.bytes.length, expected.length);
-  assert.equal(sha256(single.bytes), sha256(expected));
+  assert.deepEqual(await resultDigest(page, '#converted li a'),
+                   { size: expected.length, sha256: sha256(expected) });
   await closePage(page);
 });
 
