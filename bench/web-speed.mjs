@@ -3,9 +3,10 @@
 //     bash web/build.sh && cmake --build --preset release --target trd2html make_bench_documents
 //     node bench/web-speed.mjs [RUNS]
 //
-// trd2html converts to standard output (sent to /dev/null); the page converts in headless
-// Chromium, from the Convert button to the finished result (the document read into the worker,
-// converted by the WebAssembly engine, the page kept as a Blob). The best of RUNS (default 5) of
+// trd2html converts to standard output (sent to /dev/null), timed from its start to its exit;
+// the page converts in headless Chromium, timed by the page itself (its "parsetta-batch"
+// measure) from the Convert button's click to the finished result: the document read into the
+// worker, converted by the WebAssembly engine, and the page kept as a Blob. The best of RUNS (default 5) of
 // each is taken, as the least disturbed by the other work of a shared machine.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, openSync, rmSync, statSync } from 'node:fs';
@@ -45,10 +46,10 @@ await setOptions(page, {});
 await (await page.$('#documents-input')).uploadFile(document);
 const pageTimes = [];
 for (let i = 0; i < runs; ++i) {
-  const start = process.hrtime.bigint();
   await page.click('#convert');
   await page.waitForSelector('#results[aria-busy="false"]', { timeout: 120_000 });
-  pageTimes.push(Number(process.hrtime.bigint() - start) / 1e9);
+  pageTimes.push(await page.evaluate(
+    () => performance.getEntriesByName('parsetta-batch').at(-1).duration / 1000));
 }
 const converted = await page.$$eval('#converted li', (items) => items.length);
 await closePage(page);

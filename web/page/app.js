@@ -248,6 +248,8 @@
     total = documents.length;
     $('convert').disabled = true;
     $('results').setAttribute('aria-busy', 'true');
+    // The batch's time, for the browser's performance tools and bench/web-speed.mjs.
+    performance.mark('parsetta-batch-start');
     // Every document is sent at once; the worker converts them one after another, in order, so
     // that it never waits for the page between two documents.
     const pageOf = new Map();
@@ -292,6 +294,7 @@
       workerError = failure.message;
     } finally {
       zipping = false;
+      performance.measure('parsetta-batch', 'parsetta-batch-start');
       $('convert').disabled = chosen.length === 0;
       $('results').setAttribute('aria-busy', 'false');
       showProgress();

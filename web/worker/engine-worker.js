@@ -26,9 +26,10 @@ let engine = startEngine();
 function startEngine() {
   return createParsettaEngine({
     // Called by the core for each piece of output; the view is into the module's memory, which
-    // the next piece overwrites, so it is copied.
+    // the next piece overwrites, so it is copied, once, into a Blob. The page is then a Blob of
+    // these, made without copying them again.
     takeOutput(bytes) {
-      outputPieces.push(bytes.slice());
+      outputPieces.push(new Blob([bytes]));
       return true;
     },
   }).then((module) => {
