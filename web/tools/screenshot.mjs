@@ -10,6 +10,8 @@ const page = await openPage(browser, fileUrl(), { language: 'en' });
 await page.setViewport({ width: 1100, height: 1000 });
 await setOptions(page, { farsiYeh: true, fontSizes: true });
 await convert(page, [join(repo, 'examples', 'sample.trd')]);
+const preview = await page.waitForFrame((frame) => frame.url().startsWith('blob:'));
+await preview.waitForFunction(() => document.readyState === 'complete' && document.fonts.status === 'loaded');
 await page.screenshot({ path: join(repo, 'docs', 'web.png'), fullPage: true });
 await closePage(page);
 await browser.close();
