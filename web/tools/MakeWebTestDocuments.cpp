@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -30,20 +31,15 @@ constexpr std::string_view PlainRuns[] = {
     "AT&T", "a < b > c", "\"quoted\"", "<b>bold</b>", "&amp; stays", "Tom's", "x&y<z",
 };
 
-// SplitMix64: the same numbers on every machine.
+// The standard fixes minstd_rand's numbers exactly (unlike its distributions), so every machine
+// writes the same documents.
 class TRandom {
 public:
-    explicit TRandom(std::uint64_t seed) : State(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (State += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(Next() % bound); }
+    explicit TRandom(std::uint64_t seed) : Engine(static_cast<std::uint_fast32_t>(seed)) {}
+    std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(Engine() % bound); }
 
 private:
-    std::uint64_t State;
+    std::minstd_rand Engine;
 };
 
 // A short document with font sizes and styles, digits, markup in plain runs, blank paragraphs,

@@ -60,33 +60,27 @@ async function copyIn(module, blob) {
   return address;
 }
 
-// Runs the core on the document and template bytes; the outcome's number.
+// Runs the core on the document and template bytes; the outcome's number. The addresses of
+// what was copied into the module's memory are added to `addresses`, for the caller to free.
 async function runCore(module, document, template, flags, addresses) {
   if (document.size >= MaxDocumentSize) {
     // The core refuses it from its size before reading a byte, so the bytes are never loaded.
     return module._parsetta_convert(0, Math.min(document.size, 2 ** 32 - 1), 0, 0, flags);
   }
-  let documentAddress;
-  try {
-    documentAddress = await copyIn(module, document);
-  } catch (failure) {
-    if (failure instanceof UnreadableInput) {
-      return module._parsetta_document_unreadable_outcome();
-    }
-    throw failure;
-  }
-  addresses.push(documentAddress);
   const templateBlob = flags & BuiltInTemplate ? new Blob([]) : template;
-  let templateAddress;
-  try {
-    templateAddress = await copyIn(module, templateBlob);
-  } catch (failure) {
-    if (failure instanceof UnreadableInput) {
-      return module._parsetta_template_unreadable_outcome();
+  const inputs = [[document, module._parsetta_document_unreadable_outcome()],
+                  [templateBlob, module._parsetta_template_unreadable_outcome()]];
+  for (const [blob, unreadableOutcome] of inputs) {
+    try {
+      addresses.push(await copyIn(module, blob));
+    } catch (failure) {
+      if (failure instanceof UnreadableInput) {
+        return unreadableOutcome;
+      }
+      throw failure;
     }
-    throw failure;
   }
-  addresses.push(templateAddress);
+  const [documentAddress, templateAddress] = addresses;
   if (documentAddress === 0 || templateAddress === 0) {
     return module._parsetta_unexpected_outcome();
   }
