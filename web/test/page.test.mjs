@@ -220,7 +220,9 @@ test('a document whose plain runs hold <script> runs no script in the page', asy
   const single = await download(page, '#converted li a');
   assert.match(single.bytes.toString('latin1'), /<script>alert/, 'the markup is copied as it is');
   // The preview has loaded the page with its script and handler; neither may run.
-  await page.waitForFunction(() => document.querySelector('#preview').contentWindow.length === 0);
+  const preview = await page.waitForFrame((frame) => frame.url().startsWith('blob:'));
+  await preview.waitForFunction(() => document.readyState === 'complete');
+  assert.equal(await preview.evaluate(() => document.querySelectorAll('script, img[onerror]').length), 2);
   await new Promise((done) => setTimeout(done, 500));
   assert.deepEqual(page.dialogs, []);
   assert.ok(!page.consoleLines.some((line) => line.includes('script ran')), page.consoleLines.join('\n'));
