@@ -226,6 +226,22 @@ test('a document whose plain runs hold <script> runs no script in the page', asy
   await new Promise((done) => setTimeout(done, 500));
   assert.deepEqual(page.dialogs, []);
   assert.ok(!page.consoleLines.some((line) => line.includes('script ran')), page.consoleLines.join('\n'));
+
+  // With the escape option the markup is text; as plain text the page has no markup of its own.
+  // (Byte for byte against trd2html these are in the option table above, once trd2html has them.)
+  await setOptions(page, { escape: true });
+  await convert(page, [document]);
+  const escaped = (await download(page, '#converted li a')).bytes.toString('latin1');
+  assert.match(escaped, /&lt;script&gt;alert/);
+  assert.doesNotMatch(escaped, /<script>alert/);
+  await setOptions(page, { text: true });
+  await convert(page, [document]);
+  const text = await download(page, '#converted li a');
+  assert.equal(text.name, 'script.txt');
+  const lines = text.bytes.toString('utf8');
+  assert.ok(lines.startsWith("سلام<script>alert('script ran'); console.log('script ran')</script>" +
+                             "<img src=x onerror=\"alert('handler ran')\">\n"), lines);
+  assert.doesNotMatch(lines, /<br>|<tt>|<html/i);
   await closePage(page);
 });
 
