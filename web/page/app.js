@@ -100,18 +100,22 @@
 
   // Each chosen document: the File and its path (folders kept: "letters/1370/nowruz.trd").
   let chosen = [];
+  let chosenProblem = null;
 
   const isDocumentName = (name) => /\.trd$/i.test(name);
 
-  function choose(documents) {
+  // `problem` names a text that says what could not be taken.
+  function choose(documents, problem = null) {
     chosen = documents;
+    chosenProblem = problem;
     $('convert').disabled = chosen.length === 0;
     showChosen();
   }
 
   function showChosen() {
-    $('chosen').textContent =
+    const count =
       chosen.length === 0 ? text('chosenNone') : text('chosen', { count: chosen.length });
+    $('chosen').textContent = chosenProblem ? `${count} ${text(chosenProblem)}` : count;
   }
 
   $('documents-input').addEventListener('change', (event) => {
@@ -138,6 +142,9 @@
 
   // A dropped file is taken whatever its name; inside a dropped folder, the .trd files are.
   async function droppedDocuments(entry, insideFolder) {
+    if (!entry) {
+      throw new Error('no entry');
+    }
     if (entry.isFile) {
       if (insideFolder && !isDocumentName(entry.name)) {
         return [];
@@ -161,19 +168,26 @@
   dropZone.addEventListener('drop', async (event) => {
     event.preventDefault();
     dropZone.classList.remove('dragging');
-    // The entries must be taken while the event lasts; they are read afterwards.
-    const entries = [...event.dataTransfer.items]
-      .map((item) => item.webkitGetAsEntry?.())
-      .filter(Boolean);
-    if (entries.length === 0) {
-      choose([...event.dataTransfer.files].map((file) => ({ file, path: file.name })));
-      return;
-    }
+    // The items must be taken while the event lasts; they are read afterwards.
+    const dropped = [...event.dataTransfer.items]
+      .filter((item) => item.kind === 'file')
+      .map((item) => ({ entry: item.webkitGetAsEntry?.(), file: item.getAsFile() }));
     const documents = [];
-    for (const entry of entries) {
-      documents.push(...(await droppedDocuments(entry, false)));
+    let unreadableFolder = false;
+    for (const { entry, file } of dropped) {
+      try {
+        documents.push(...(await droppedDocuments(entry, false)));
+      } catch {
+        // A page opened from the disk may not read dropped entries (Chromium refuses it): a
+        // dropped file is still taken as it is; a folder can only be chosen with the button.
+        if (entry?.isDirectory) {
+          unreadableFolder = true;
+        } else if (file) {
+          documents.push({ file, path: file.name });
+        }
+      }
     }
-    choose(documents);
+    choose(documents, unreadableFolder ? 'folderDropFailed' : null);
   });
 
   // ---- Options --------------------------------------------------------------------------------

@@ -108,10 +108,27 @@ export async function setOptions(page, { numbers = true, farsiYeh = false, fontS
 
 // Chooses documents (files, or a folder with `folder`) and converts them; resolves when the
 // batch, and its zip when there is one, is done.
+// With no paths, converts what was chosen before (dropped, for example).
 export async function convert(page, paths, { folder = false } = {}) {
-  await (await page.$(folder ? '#folder-input' : '#documents-input')).uploadFile(...paths);
+  if (paths.length > 0) {
+    await (await page.$(folder ? '#folder-input' : '#documents-input')).uploadFile(...paths);
+  }
   await page.click('#convert');
   await page.waitForSelector('#results[aria-busy="false"]', { timeout: 120_000 });
+}
+
+// Drops files and folders on the page's drop zone, as a file manager would.
+export async function drop(page, paths) {
+  const zone = await (await page.$('#drop-zone')).boundingBox();
+  const [x, y] = [zone.x + zone.width / 2, zone.y + zone.height / 2];
+  const data = { items: [], files: paths, dragOperationsMask: 1 };
+  const session = await page.createCDPSession();
+  await page.mouse.move(x, y);
+  for (const type of ['dragEnter', 'dragOver', 'drop']) {
+    await session.send('Input.dispatchDragEvent', { type, x, y, data });
+  }
+  await session.detach();
+  await page.waitForFunction(() => !/^No document/.test(document.querySelector('#chosen').textContent));
 }
 
 // Clicks a download link and returns the downloaded bytes and the name the page gave them.

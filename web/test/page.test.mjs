@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
 
-import { closePage, convert, download, fileUrl, launchBrowser, listFiles, openPage, releaseDir,
+import { closePage, convert, download, drop, fileUrl, launchBrowser, listFiles, openPage, releaseDir,
          repo, resultDigest, results, servePage, setOptions } from './browser.mjs';
 
 const trd2html = join(releaseDir, 'src', 'cli', 'trd2html');
@@ -208,6 +208,36 @@ describe('failures', () => {
     await convert(page, [join(folder, 'letter.')]);
     const single = await download(page, '#converted li a');
     assert.ok(single.bytes.equals(execFileSync(trd2html, ['-t', template, '-o', '-', join(folder, 'letter.')])));
+  });
+});
+
+describe('dropped documents', () => {
+  let dropped;
+  before(() => {
+    dropped = join(work, 'dropped');
+    execFileSync(makeTestDocuments, ['batch', '6', dropped]);
+  });
+
+  test('a dropped folder keeps its folders in the zip, beside a dropped file', async () => {
+    const page = await open(server.url);
+    await setOptions(page, {});
+    await drop(page, [dropped, join(repo, 'examples', 'sample.trd')]);
+    await convert(page, []);
+    const zip = new Map(Object.entries(unzipSync((await download(page, '#download-all')).bytes)));
+    const expected = expectedPages(dropped, 'dropped', trd2htmlSwitches({}), '.html');
+    expected.set('sample.html', execFileSync(trd2html, ['-o', '-', join(repo, 'examples', 'sample.trd')]));
+    assertSamePages(zip, expected, 'dropped');
+    await closePage(page);
+  });
+
+  test('from file://, a dropped file is taken and a dropped folder is pointed to the button', async () => {
+    const page = await open(fileUrl());
+    await drop(page, [dropped, join(repo, 'examples', 'sample.trd')]);
+    assert.match(await page.$eval('#chosen', (chosen) => chosen.textContent),
+                 /^1 document\(s\) chosen\. A folder dropped .*Choose a folder/);
+    await convert(page, []);
+    assert.deepEqual(await results(page), { converted: [{ path: 'sample.html', warning: null }], failed: [] });
+    await closePage(page);
   });
 });
 
