@@ -60,7 +60,8 @@ export async function launchBrowser() {
   return browser;
 }
 
-// Opens the page and records the URL of every request it, its frames or its workers make.
+// Opens the page and records every request it or its frames make (`requests`: { url, blocked }),
+// where `blocked` says that the page's Content-Security-Policy stopped it before it left.
 // `bypassCsp` lets the test read a result back through its Blob URL (`resultDigest`), which the
 // page's own policy forbids.
 export async function openPage(browser, url, { language, bypassCsp = false } = {}) {
@@ -69,7 +70,19 @@ export async function openPage(browser, url, { language, bypassCsp = false } = {
   page.requests = [];
   page.dialogs = [];
   page.consoleLines = [];
-  page.on('request', (request) => page.requests.push(request.url()));
+  const network = await page.createCDPSession();
+  const byId = new Map();
+  network.on('Network.requestWillBeSent', ({ requestId, request }) => {
+    const entry = { url: request.url, blocked: false };
+    byId.set(requestId, entry);
+    page.requests.push(entry);
+  });
+  network.on('Network.loadingFailed', ({ requestId, blockedReason }) => {
+    if (blockedReason === 'csp' && byId.has(requestId)) {
+      byId.get(requestId).blocked = true;
+    }
+  });
+  await network.send('Network.enable');
   page.on('dialog', async (dialog) => {
     page.dialogs.push(dialog.message());
     await dialog.dismiss();

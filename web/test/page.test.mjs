@@ -298,11 +298,29 @@ test('a 64 MiB document converts', async () => {
   await closePage(page);
 });
 
+test('the preview loads nothing a page or its template names elsewhere', async () => {
+  const template = join(work, 'remote.htm');
+  // Another loopback address: a request that did leave would stay on this machine.
+  writeFileSync(template, '<html><head><link rel="stylesheet" href="http://127.0.0.2:9/style.css">' +
+                          '</head><body><img src="http://127.0.0.2:9/logo.png"><!- farsi -></body></html>');
+  const page = await open(server.url);
+  await setOptions(page, { template });
+  await convert(page, [join(repo, 'examples', 'sample.trd')]);
+  const preview = await page.waitForFrame((frame) => frame.url().startsWith('blob:'));
+  await preview.waitForFunction(() => document.readyState === 'complete');
+  assert.equal(await preview.evaluate(() => document.images.length), 1);
+  assert.deepEqual(page.requests.filter(({ url }) => url.startsWith('http://127.0.0.2')),
+                   [{ url: 'http://127.0.0.2:9/style.css', blocked: true },
+                    { url: 'http://127.0.0.2:9/logo.png', blocked: true }]);
+  await closePage(page);
+});
+
 test('no page requested anything from another origin', () => {
   assert.ok(pages.length > 0);
   for (const { url, requests } of pages) {
     const origin = new URL(url).origin;
-    const foreign = requests.filter((request) => {
+    const foreign = requests.filter(({ url: request, blocked }) => {
+      if (blocked) return false; // stopped by the page's policy: it never left
       const { protocol, origin: from } = new URL(request);
       if (protocol === 'blob:' || protocol === 'data:') return false;
       return protocol === 'file:' ? !url.startsWith('file:') : from !== origin;
