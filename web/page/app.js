@@ -8,14 +8,7 @@
   const AutoPreviewSize = 4 * 1024 * 1024;
 
   // Option bits of web/src/Bridge.cpp.
-  const Flag = {
-    NumberParagraphs: 1,
-    FarsiYeh: 2,
-    FontSizes: 4,
-    TextFormat: 8,
-    EscapePlainRuns: 16,
-    BuiltInTemplate: 32,
-  };
+  const Flag = ParsettaFlags;
 
   // The last batch: pages made ({ path, url, blob, cutShort }), documents that failed
   // ({ path, status } or { path, key, values }), and where the batch stands.

@@ -14,7 +14,7 @@
 
 namespace {
 
-// The option bits of `parsetta_convert`, as web/page/engine-worker.js sets them.
+// The option bits of `parsetta_convert`; web/page/flags.js gives the page and its worker the same.
 enum TFlag : unsigned {
     NumberParagraphs = 1,
     FarsiYeh = 2,

@@ -1,8 +1,8 @@
-// Puts the page's folder together: the static files of web/page/, the icon, the zip library,
-// and worker-source.js, which holds the conversion worker (the zip library, the engine with its
-// WebAssembly embedded, and web/worker/engine-worker.js) as one string. The page starts the
-// worker from a Blob of that string, which browsers allow from file:// pages as well as from a
-// server; a worker started from a file URL they refuse.
+// Puts the page's folder together: the static files of web/page/, the icon, the zip library, and
+// worker-source.js, which holds the conversion worker (the zip library, the engine with its
+// WebAssembly embedded, the option bits of page/flags.js, and web/worker/engine-worker.js) as one
+// string. The page starts the worker from a Blob of that string, which browsers allow from file://
+// pages as well as from a server; a worker started from a file URL they refuse.
 //
 //   node assemble-page.mjs ENGINE_JS FFLATE_UMD_JS ICON_SVG OUT_DIR
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
@@ -23,7 +23,7 @@ for (const name of readdirSync(join(web, 'page'))) {
 copyFileSync(icon, join(out, 'parsetta.svg'));
 copyFileSync(join(web, 'node_modules', 'fflate', 'LICENSE'), join(out, 'fflate-LICENSE.txt'));
 
-const workerSource = [fflate, engine, join(web, 'worker', 'engine-worker.js')]
+const workerSource = [fflate, engine, join(web, 'page', 'flags.js'), join(web, 'worker', 'engine-worker.js')]
   .map((file) => readFileSync(file, 'utf8'))
   .join('\n;\n');
 writeFileSync(

@@ -13,9 +13,6 @@
 const PieceSize = 8 * 1024 * 1024;
 // Documents this large or larger are refused by the core from their size alone.
 const MaxDocumentSize = 2 ** 31 - 2;
-// Option bits of web/src/Bridge.cpp: the output is UTF-8 text; the template is the built-in one.
-const TextFormat = 8;
-const BuiltInTemplate = 32;
 
 // A Blob the browser could not read (the file was moved or its permission taken away).
 class UnreadableInput extends Error {}
@@ -67,7 +64,7 @@ async function runCore(module, document, template, flags, addresses) {
     // The core refuses it from its size before reading a byte, so the bytes are never loaded.
     return module._parsetta_convert(0, Math.min(document.size, 2 ** 32 - 1), 0, 0, flags);
   }
-  const templateBlob = flags & BuiltInTemplate ? new Blob([]) : template;
+  const templateBlob = flags & ParsettaFlags.BuiltInTemplate ? new Blob([]) : template;
   const inputs = [[document, module._parsetta_document_unreadable_outcome()],
                   [templateBlob, module._parsetta_template_unreadable_outcome()]];
   for (const [blob, unreadableOutcome] of inputs) {
@@ -97,7 +94,7 @@ async function convert({ document, template, flags }) {
     for (const address of addresses.splice(0)) {
       module._free(address);
     }
-    const type = flags & TextFormat ? 'text/plain;charset=utf-8' : 'text/html';
+    const type = flags & ParsettaFlags.TextFormat ? 'text/plain;charset=utf-8' : 'text/html';
     return {
       outcome,
       status: statusText(module, outcome),
