@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
 # Installs everything the project builds, tests and benchmarks with, from Debian's archive.
+#   usage: scripts/install-deps.sh [web]     (web: only what the browser page needs)
 set -euo pipefail
+
+# The browser page: Emscripten (its acorn comes as node-acorn), Chromium for the page's tests,
+# a font with Persian glyphs for its screenshot. npm comes with a Node.js from elsewhere (whose
+# nodejs package conflicts with Debian's npm); Debian's is installed only when there is none.
+web_packages=(emscripten node-acorn chromium fonts-noto-core)
+if ! command -v npm >/dev/null; then
+  web_packages+=(npm)
+fi
 
 packages=(
   g++ cmake ninja-build                 # build
@@ -10,6 +19,7 @@ packages=(
   libbenchmark-dev time                 # microbenchmarks; peak memory in bench/memory-shapes
   clang libclang-rt-14-dev              # fuzzers
   xvfb xauth                            # screenshots of the window
+  "${web_packages[@]}"                  # the browser page (web/)
 
   # The Debian package and its checks (scripts/check-package.sh)
   dpkg-dev help2man                     # cpack's dpkg-shlibdeps; man pages from --help
@@ -18,6 +28,9 @@ packages=(
   xdg-utils libglib2.0-bin              # xdg-mime, and gio that it asks on a GNOME desktop
   libxml2-utils bash-completion         # xmllint; trying the completion for trd2html
 )
+if [ "${1:-}" = web ]; then
+  packages=("${web_packages[@]}")
+fi
 
 sudo_if_needed=()
 if [ "$(id -u)" -ne 0 ]; then

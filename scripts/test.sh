@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds, and runs every test: the optimised build and its Debian
-# package, a short fuzzing run, and the whole suite once more under AddressSanitizer and UBSan.
+# package, a short fuzzing run, the browser page in headless Chromium, and the whole suite once
+# more under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,4 +19,6 @@ if [ -x fuzz/run.sh ]; then
 fi
 
 ctest --preset release -j "$jobs"
+# The browser page against the release build's trd2html.
+bash web/test.sh
 ctest --preset asan -j "$jobs"

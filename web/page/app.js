@@ -1,0 +1,415 @@
+// The page: choosing documents, the options, the worker that converts them, and the results.
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+
+  // Pages up to this size are previewed as soon as they are made.
+  const AutoPreviewSize = 4 * 1024 * 1024;
+
+  // Option bits of web/src/Bridge.cpp.
+  const Flag = ParsettaFlags;
+
+  // The last batch: pages made ({ path, url, blob, cutShort }), documents that failed
+  // ({ path, status } or { path, key, values }), and where the batch stands.
+  let converted = [];
+  let failed = [];
+  let total = 0;
+  let zipUrl = null;
+  let zipping = false;
+  let notice = null;
+  let workerError = null;
+
+  // ---- Language -------------------------------------------------------------------------------
+
+  let language = 'en';
+
+  function text(key, values = {}) {
+    const words = ParsettaStrings[language][key] ?? ParsettaStrings.en[key];
+    return words.replace(/\{(\w+)\}/g, (_, name) => String(values[name]));
+  }
+
+  function preferredLanguage() {
+    try {
+      const saved = localStorage.getItem('parsetta-language');
+      if (saved in ParsettaStrings) {
+        return saved;
+      }
+    } catch {
+      // No storage for this page (a private window, or file:// in some browsers).
+    }
+    const wanted = navigator.languages?.length ? navigator.languages : [navigator.language];
+    return wanted.some((tag) => /^fa\b/i.test(tag || '')) ? 'fa' : 'en';
+  }
+
+  function setLanguage(chosen) {
+    language = chosen;
+    document.documentElement.lang = chosen;
+    document.documentElement.dir = chosen === 'fa' ? 'rtl' : 'ltr';
+    $('language').value = chosen;
+    for (const element of document.querySelectorAll('[data-i18n]')) {
+      element.textContent = text(element.dataset.i18n);
+    }
+    showChosen();
+    showResults();
+  }
+
+  // ---- The worker -----------------------------------------------------------------------------
+
+  // Started from a Blob of the generated source: a worker from a file URL is refused on file://
+  // pages, a Blob's works there and on any server.
+  const worker = new Worker(
+    URL.createObjectURL(new Blob([ParsettaWorkerSource], { type: 'text/javascript' })));
+  const waiting = new Map();
+  let nextRequest = 1;
+
+  worker.onmessage = ({ data }) => {
+    const request = waiting.get(data.id);
+    waiting.delete(data.id);
+    if (data.error !== undefined) {
+      request.reject(new Error(data.error));
+    } else {
+      request.resolve(data);
+    }
+  };
+  worker.onerror = (event) => {
+    workerError = event.message || 'Worker error';
+    showResults();
+    for (const request of waiting.values()) {
+      request.reject(new Error(workerError));
+    }
+    waiting.clear();
+  };
+
+  function ask(type, request) {
+    return new Promise((resolve, reject) => {
+      const id = nextRequest++;
+      waiting.set(id, { resolve, reject });
+      worker.postMessage({ id, type, ...request });
+    });
+  }
+
+  // ---- Choosing documents ---------------------------------------------------------------------
+
+  // Each chosen document: the File and its path (folders kept: "letters/1370/nowruz.trd").
+  let chosen = [];
+  let chosenProblem = null;
+
+  const isDocumentName = (name) => /\.trd$/i.test(name);
+
+  // `problem` names a text that says what could not be taken.
+  function choose(documents, problem = null) {
+    chosen = documents;
+    chosenProblem = problem;
+    $('convert').disabled = chosen.length === 0;
+    showChosen();
+  }
+
+  function showChosen() {
+    const count =
+      chosen.length === 0 ? text('chosenNone') : text('chosen', { count: chosen.length });
+    $('chosen').textContent = chosenProblem ? `${count} ${text(chosenProblem)}` : count;
+  }
+
+  $('documents-input').addEventListener('change', (event) => {
+    choose([...event.target.files].map((file) => ({ file, path: file.name })));
+  });
+  $('folder-input').addEventListener('change', (event) => {
+    choose([...event.target.files]
+      .filter((file) => isDocumentName(file.name))
+      .map((file) => ({ file, path: file.webkitRelativePath || file.name })));
+  });
+
+  // The entries of a dropped folder, read in the batches the browser gives them.
+  async function folderEntries(folder) {
+    const reader = folder.createReader();
+    const entries = [];
+    for (;;) {
+      const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+      if (batch.length === 0) {
+        return entries;
+      }
+      entries.push(...batch);
+    }
+  }
+
+  // A dropped file is taken whatever its name; inside a dropped folder, the .trd files are.
+  async function droppedDocuments(entry, insideFolder) {
+    if (!entry) {
+      throw new Error('no entry');
+    }
+    if (entry.isFile) {
+      if (insideFolder && !isDocumentName(entry.name)) {
+        return [];
+      }
+      const file = await new Promise((resolve, reject) => entry.file(resolve, reject));
+      return [{ file, path: entry.fullPath.replace(/^\/+/, '') }];
+    }
+    const documents = [];
+    for (const child of await folderEntries(entry)) {
+      documents.push(...(await droppedDocuments(child, true)));
+    }
+    return documents;
+  }
+
+  const dropZone = $('drop-zone');
+  dropZone.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    dropZone.classList.add('dragging');
+  });
+  dropZone.addEventListener('dragleave', () => dropZone.classList.remove('dragging'));
+  dropZone.addEventListener('drop', async (event) => {
+    event.preventDefault();
+    dropZone.classList.remove('dragging');
+    // The items must be taken while the event lasts; they are read afterwards.
+    const dropped = [...event.dataTransfer.items]
+      .filter((item) => item.kind === 'file')
+      .map((item) => ({ entry: item.webkitGetAsEntry?.(), file: item.getAsFile() }));
+    const documents = [];
+    let unreadableFolder = false;
+    for (const { entry, file } of dropped) {
+      try {
+        documents.push(...(await droppedDocuments(entry, false)));
+      } catch {
+        // A page opened from the disk may not read dropped entries (Chromium refuses it): a
+        // dropped file is still taken as it is; a folder can only be chosen with the button.
+        if (entry?.isDirectory) {
+          unreadableFolder = true;
+        } else if (file) {
+          documents.push({ file, path: file.name });
+        }
+      }
+    }
+    choose(documents, unreadableFolder ? 'folderDropFailed' : null);
+  });
+
+  // ---- Options --------------------------------------------------------------------------------
+
+  const format = () => document.querySelector('input[name="format"]:checked').value;
+  const ownTemplate = () => document.querySelector('input[name="template"]:checked').value === 'own';
+
+  // Plain text has no numbers, sizes, markup or template.
+  function showFormat() {
+    const plainText = format() === 'text';
+    for (const id of ['numbers', 'ignore-font-size', 'escape']) {
+      $(id).disabled = plainText;
+    }
+    $('template-options').disabled = plainText;
+  }
+  for (const radio of document.querySelectorAll('input[name="format"]')) {
+    radio.addEventListener('change', showFormat);
+  }
+  $('template-input').addEventListener('change', () => {
+    document.querySelector('input[name="template"][value="own"]').checked = true;
+  });
+
+  function optionFlags() {
+    let flags = 0;
+    if ($('numbers').checked) flags |= Flag.NumberParagraphs;
+    if ($('farsi-yeh').checked) flags |= Flag.FarsiYeh;
+    if (!$('ignore-font-size').checked) flags |= Flag.FontSizes;
+    if (format() === 'text') flags |= Flag.TextFormat;
+    if ($('escape').checked) flags |= Flag.EscapePlainRuns;
+    if (format() === 'text' || !ownTemplate()) flags |= Flag.BuiltInTemplate;
+    return flags;
+  }
+
+  // The engine's rule: only a "." in the file name itself counts. "a.b/letter" gives
+  // "a.b/letter.html", "letter." gives "letter.html".
+  function outputPath(path, plainText) {
+    const folder = path.slice(0, path.lastIndexOf('/') + 1);
+    const name = path.slice(folder.length);
+    const dot = name.lastIndexOf('.');
+    return folder + (dot >= 0 ? name.slice(0, dot) : name) + (plainText ? '.txt' : '.html');
+  }
+
+  // ---- Converting -----------------------------------------------------------------------------
+
+  function forgetBatch() {
+    for (const page of converted) {
+      URL.revokeObjectURL(page.url);
+    }
+    if (zipUrl) {
+      URL.revokeObjectURL(zipUrl);
+    }
+    converted = [];
+    failed = [];
+    zipUrl = null;
+    notice = null;
+    $('preview-panel').hidden = true;
+    $('preview').removeAttribute('src');
+  }
+
+  async function convertChosen() {
+    const flags = optionFlags();
+    const template = flags & Flag.BuiltInTemplate ? null : $('template-input').files[0];
+    forgetBatch();
+    $('results').hidden = false;
+    if (!(flags & Flag.BuiltInTemplate) && !template) {
+      notice = 'templateMissing';
+      $('results').setAttribute('aria-busy', 'false');
+      showResults();
+      return;
+    }
+    const documents = chosen;
+    total = documents.length;
+    $('convert').disabled = true;
+    $('results').setAttribute('aria-busy', 'true');
+    // The batch's time, for the browser's performance tools and bench/web-speed.mjs.
+    performance.mark('parsetta-batch-start');
+    // Every document is sent at once; the worker converts them one after another, in order, so
+    // that it never waits for the page between two documents.
+    const pageOf = new Map();
+    const answers = documents.map(({ path, file }) => {
+      const output = outputPath(path, (flags & Flag.TextFormat) !== 0);
+      if (pageOf.has(output)) {
+        return { path, duplicateOf: pageOf.get(output) };
+      }
+      pageOf.set(output, path);
+      const answer = ask('convert', { document: file, template, flags });
+      answer.catch(() => {}); // a worker that failed is reported once, below
+      return { path, output, answer };
+    });
+    showResults();
+    try {
+      for (const { path, output, answer, duplicateOf } of answers) {
+        if (duplicateOf !== undefined) {
+          addFailure({ path, key: 'duplicate', values: { other: duplicateOf } });
+        } else {
+          const { outcome, output: blob, cutShort, status } = await answer;
+          if (outcome === 0) {
+            addPage({ path: output, blob, url: URL.createObjectURL(blob), cutShort });
+          } else {
+            addFailure({ path, status: status.trim() });
+          }
+        }
+        showProgress();
+      }
+      // A page of many mebibytes takes the browser long to lay out: it is previewed on request.
+      if (converted.length === 1 && converted[0].blob.size <= AutoPreviewSize) {
+        preview(converted[0]);
+      }
+      if (converted.length > 1) {
+        zipping = true;
+        showProgress();
+        const answer = await ask('zip', {
+          entries: converted.map(({ path, blob }) => ({ path, blob })),
+        });
+        zipUrl = URL.createObjectURL(answer.zip);
+      }
+    } catch (failure) {
+      workerError = failure.message;
+    } finally {
+      zipping = false;
+      performance.measure('parsetta-batch', 'parsetta-batch-start');
+      $('convert').disabled = chosen.length === 0;
+      $('results').setAttribute('aria-busy', 'false');
+      showProgress();
+    }
+  }
+  $('convert').addEventListener('click', convertChosen);
+
+  // ---- Results --------------------------------------------------------------------------------
+
+  function preview(page) {
+    $('preview-name').textContent = page.path;
+    $('preview').src = page.url;
+    $('preview-panel').hidden = false;
+  }
+
+  function item(className, path, message) {
+    const li = document.createElement('li');
+    li.className = className;
+    const name = document.createElement('bdi');
+    name.className = 'path';
+    name.textContent = path;
+    li.append(name);
+    if (message) {
+      const detail = document.createElement('span');
+      detail.className = 'message';
+      detail.textContent = message;
+      li.append(detail);
+    }
+    return li;
+  }
+
+  function button(label, onClick) {
+    const element = document.createElement('button');
+    element.type = 'button';
+    element.textContent = label;
+    element.addEventListener('click', onClick);
+    return element;
+  }
+
+  function failureItem(failure) {
+    return item('failure', failure.path, failure.status ?? text(failure.key, failure.values));
+  }
+
+  function pageItem(page) {
+    const li = item(page.cutShort ? 'page cut-short' : 'page', page.path,
+                    page.cutShort ? text('cutShort') : '');
+    const download = document.createElement('a');
+    download.className = 'button';
+    download.href = page.url;
+    download.download = page.path.slice(page.path.lastIndexOf('/') + 1);
+    download.textContent = text('download');
+    li.append(button(text('preview'), () => preview(page)), download);
+    return li;
+  }
+
+  function addFailure(failure) {
+    failed.push(failure);
+    $('failures').append(failureItem(failure));
+  }
+
+  function addPage(page) {
+    converted.push(page);
+    $('converted').append(pageItem(page));
+  }
+
+  function showProgress() {
+    const done = converted.length + failed.length;
+    $('progress').max = Math.max(total, 1);
+    $('progress').value = done;
+    const lines = [];
+    if (workerError) {
+      lines.push(text('workerFailed', { error: workerError }));
+    } else if (notice) {
+      lines.push(text(notice));
+    } else if (total > 0) {
+      lines.push(done < total
+        ? text('progress', { done, total })
+        : text('summary', { converted: converted.length, failed: failed.length }));
+      if (zipping) {
+        lines.push(text('zipping'));
+      }
+    }
+    $('progress-text').textContent = lines.join(' ');
+
+    const all = $('download-all');
+    all.hidden = !zipUrl;
+    if (zipUrl) {
+      all.href = zipUrl;
+      all.download = 'parsetta-pages.zip';
+    }
+  }
+
+  // Everything again, in the language now chosen.
+  function showResults() {
+    $('failures').replaceChildren(...failed.map(failureItem));
+    $('converted').replaceChildren(...converted.map(pageItem));
+    showProgress();
+  }
+
+  $('language').addEventListener('change', (event) => {
+    setLanguage(event.target.value);
+    try {
+      localStorage.setItem('parsetta-language', event.target.value);
+    } catch {
+      // The choice holds for this visit only.
+    }
+  });
+
+  showFormat();
+  setLanguage(preferredLanguage());
+})();

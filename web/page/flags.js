@@ -1,0 +1,10 @@
+// The option bits of parsetta_convert (web/src/Bridge.cpp), shared by the page and its worker.
+var ParsettaFlags = {
+  NumberParagraphs: 1,
+  FarsiYeh: 2,
+  FontSizes: 4,
+  TextFormat: 8,
+  EscapePlainRuns: 16,
+  // The template is trd2html's built-in page; no template bytes are passed.
+  BuiltInTemplate: 32,
+};

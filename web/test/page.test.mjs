@@ -1,0 +1,330 @@
+// The page in a real browser (Debian's Chromium, headless), served from 127.0.0.1 and opened
+// from file://: its pages are trd2html's to the byte for every option, a batch comes back as one
+// zip with the folders kept, failures are listed with the engine's status texts, a document's
+// markup runs no script, a 64 MiB document converts, and nothing is requested from elsewhere.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { unzipSync } from 'fflate';
+
+import { closePage, convert, download, drop, fileUrl, launchBrowser, listFiles, openPage, releaseDir,
+         repo, resultDigest, results, servePage, setOptions } from './browser.mjs';
+
+const trd2html = join(releaseDir, 'src', 'cli', 'trd2html');
+const makeTestDocuments = join(releaseDir, 'web', 'make_web_test_documents');
+const makeBenchDocuments = join(releaseDir, 'bench', 'make_bench_documents');
+const trd2htmlHelp = execFileSync(trd2html, ['--help'], { encoding: 'utf8' });
+
+let work;
+let batch;
+let server;
+let browser;
+// Every page opened, for the final look at what they requested.
+const pages = [];
+
+async function open(url, settings) {
+  const page = await openPage(browser, url, settings);
+  pages.push({ url, requests: page.requests });
+  return page;
+}
+
+// trd2html's switches for the page's options, or null when this trd2html lacks one of them.
+function trd2htmlSwitches({ numbers = true, farsiYeh = false, fontSizes = false, text = false,
+                            escape = false }) {
+  const switches = [numbers ? '--numbers' : '--no-numbers',
+                    farsiYeh ? '--farsi-yeh' : '--arabic-yeh',
+                    fontSizes ? '--font-size' : '--no-font-size'];
+  if (text) {
+    if (!/--to\b/.test(trd2htmlHelp)) return null;
+    switches.push('--to', 'text');
+  }
+  if (escape) {
+    const name = trd2htmlHelp.match(/--[\w-]*escape[\w-]*/)?.[0];
+    if (!name) return null;
+    switches.push(name);
+  }
+  return switches;
+}
+
+// trd2html's page for each document of `folder` (paths relative to the folder's parent, as the
+// page's zip names them).
+function expectedPages(folder, name, switches, extension) {
+  const copy = mkdtempSync(join(work, 'expected-'));
+  cpSync(folder, join(copy, name), { recursive: true });
+  const documents = listFiles(join(copy, name)).map((path) => `${name}/${path}`);
+  execFileSync(trd2html, ['-q', '-j', '2', ...switches, ...documents], { cwd: copy });
+  const pages = new Map(documents.map((path) => {
+    const page = path.replace(/\.trd$/, extension);
+    return [page, readFileSync(join(copy, page))];
+  }));
+  rmSync(copy, { recursive: true });
+  return pages;
+}
+
+function assertSamePages(actual, expected, label) {
+  assert.deepEqual([...actual.keys()].sort(), [...expected.keys()].sort(), label);
+  for (const [path, bytes] of expected) {
+    assert.ok(Buffer.from(actual.get(path)).equals(bytes), `${label}: ${path} differs`);
+  }
+}
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+before(async () => {
+  work = mkdtempSync(join(tmpdir(), 'parsetta-web-test-'));
+  batch = join(work, 'archive');
+  execFileSync(makeTestDocuments, ['batch', '300', batch]);
+  copyFileSync(join(repo, 'examples', 'sample.trd'), join(batch, 'sample.trd'));
+  server = await servePage();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+describe('every option gives trd2html\'s pages, in one zip with the folders kept', () => {
+  const combinations = [];
+  for (const text of [false, true]) {
+    for (const numbers of [true, false]) {
+      for (const farsiYeh of [false, true]) {
+        for (const fontSizes of [false, true]) {
+          for (const escape of [false, true]) {
+            combinations.push({ text, numbers, farsiYeh, fontSizes, escape });
+          }
+        }
+      }
+    }
+  }
+  let page;
+  before(async () => { page = await open(server.url); });
+  after(async () => { await closePage(page); });
+
+  for (const options of combinations) {
+    const label = JSON.stringify(options);
+    test(label, async (t) => {
+      const switches = trd2htmlSwitches(options);
+      if (!switches) {
+        t.skip('this trd2html has no switch for it yet');
+        return;
+      }
+      await setOptions(page, options);
+      await convert(page, [batch], { folder: true });
+      assert.deepEqual((await results(page)).failed, []);
+      const zip = await download(page, '#download-all');
+      assert.equal(zip.name, 'parsetta-pages.zip');
+      const actual = new Map(Object.entries(unzipSync(zip.bytes)));
+      assertSamePages(actual, expectedPages(batch, 'archive', switches, options.text ? '.txt' : '.html'), label);
+    });
+  }
+});
+
+describe('from file://', () => {
+  let page;
+  before(async () => { page = await open(fileUrl()); });
+  after(async () => { await closePage(page); });
+
+  test('a batch gives trd2html\'s pages', async () => {
+    await setOptions(page, { farsiYeh: true, fontSizes: true });
+    await convert(page, [batch], { folder: true });
+    const zip = await download(page, '#download-all');
+    assertSamePages(new Map(Object.entries(unzipSync(zip.bytes))),
+                    expectedPages(batch, 'archive', trd2htmlSwitches({ farsiYeh: true, fontSizes: true }), '.html'),
+                    'file://');
+  });
+
+  test('one document is downloaded on its own and previewed in a frame that runs no script', async () => {
+    await setOptions(page, {});
+    await convert(page, [join(repo, 'examples', 'sample.trd')]);
+    assert.deepEqual(await results(page), { converted: [{ path: 'sample.html', warning: null }], failed: [] });
+    assert.equal(await page.$eval('#download-all', (link) => link.hidden), true);
+    const single = await download(page, '#converted li a');
+    assert.equal(single.name, 'sample.html');
+    assert.ok(single.bytes.equals(execFileSync(trd2html, ['-o', '-', join(repo, 'examples', 'sample.trd')])));
+    const frame = await page.$eval('#preview', (iframe) => ({
+      sandbox: iframe.getAttribute('sandbox'), src: iframe.src, hidden: iframe.closest('section').hidden,
+    }));
+    assert.deepEqual({ ...frame, src: frame.src.slice(0, 5) }, { sandbox: '', src: 'blob:', hidden: false });
+  });
+});
+
+describe('failures', () => {
+  let page;
+  let folder;
+  before(async () => {
+    page = await open(server.url);
+    folder = join(work, 'mixed');
+    mkdirSync(folder);
+    copyFileSync(join(repo, 'examples', 'sample.trd'), join(folder, 'letter.'));
+    copyFileSync(join(batch, 'doc-003.trd'), join(folder, 'noext'));
+    writeFileSync(join(folder, 'empty.trd'), '');
+    writeFileSync(join(folder, 'notes.trd'), 'plain words, no Tovarel header\n');
+    writeFileSync(join(folder, 'no-marker.htm'), '<html><body>no place for the text</body></html>');
+  });
+  after(async () => { await closePage(page); });
+
+  test('bad documents are listed with their status texts and the others still convert', async () => {
+    await setOptions(page, {});
+    const names = ['empty.trd', 'letter.', 'notes.trd', 'noext'];
+    await convert(page, names.map((name) => join(folder, name)));
+    assert.deepEqual(await results(page), {
+      converted: [{ path: 'letter.html', warning: null }, { path: 'noext.html', warning: null }],
+      failed: [{ path: 'empty.trd', message: 'Input file is not Tovarel file!' },
+               { path: 'notes.trd', message: 'Input file is not Tovarel file!' }],
+    });
+    const zip = unzipSync((await download(page, '#download-all')).bytes);
+    assert.ok(Buffer.from(zip['letter.html']).equals(execFileSync(trd2html, ['-o', '-', join(folder, 'letter.')])));
+  });
+
+  test('a cut-short document is converted and shown with a warning', async () => {
+    const cutShort = listFiles(batch).map((path) => join(batch, path)).filter((path) => {
+      const bytes = readFileSync(path);
+      return bytes.at(-1) !== 0x1f && !(bytes.at(-2) === 0x00 && bytes.at(-1) === 0x06);
+    })[0];
+    assert.ok(cutShort, 'the generated batch has a document cut short');
+    await setOptions(page, {});
+    await convert(page, [cutShort]);
+    const { converted, failed } = await results(page);
+    assert.deepEqual(failed, []);
+    assert.match(converted[0].warning, /cut short/);
+  });
+
+  test('a template without the marker is refused with its status; one with it is used', async () => {
+    await setOptions(page, { template: join(folder, 'no-marker.htm') });
+    await convert(page, [join(folder, 'letter.'), join(folder, 'noext')]);
+    assert.deepEqual((await results(page)).failed, [
+      { path: 'letter.', message: 'HTM-file has no <!- farsi -> marker!' },
+      { path: 'noext', message: 'HTM-file has no <!- farsi -> marker!' },
+    ]);
+
+    const template = join(repo, 'examples', 'template.htm');
+    await setOptions(page, { template });
+    await convert(page, [join(folder, 'letter.')]);
+    const single = await download(page, '#converted li a');
+    assert.ok(single.bytes.equals(execFileSync(trd2html, ['-t', template, '-o', '-', join(folder, 'letter.')])));
+  });
+});
+
+describe('dropped documents', () => {
+  let dropped;
+  before(() => {
+    dropped = join(work, 'dropped');
+    execFileSync(makeTestDocuments, ['batch', '6', dropped]);
+  });
+
+  test('a dropped folder keeps its folders in the zip, beside a dropped file', async () => {
+    const page = await open(server.url);
+    await setOptions(page, {});
+    await drop(page, [dropped, join(repo, 'examples', 'sample.trd')]);
+    await convert(page, []);
+    const zip = new Map(Object.entries(unzipSync((await download(page, '#download-all')).bytes)));
+    const expected = expectedPages(dropped, 'dropped', trd2htmlSwitches({}), '.html');
+    expected.set('sample.html', execFileSync(trd2html, ['-o', '-', join(repo, 'examples', 'sample.trd')]));
+    assertSamePages(zip, expected, 'dropped');
+    await closePage(page);
+  });
+
+  test('from file://, a dropped file is taken and a dropped folder is pointed to the button', async () => {
+    const page = await open(fileUrl());
+    await drop(page, [dropped, join(repo, 'examples', 'sample.trd')]);
+    assert.match(await page.$eval('#chosen', (chosen) => chosen.textContent),
+                 /^1 document\(s\) chosen\. A folder dropped .*Choose a folder/);
+    await convert(page, []);
+    assert.deepEqual(await results(page), { converted: [{ path: 'sample.html', warning: null }], failed: [] });
+    await closePage(page);
+  });
+});
+
+test('a document whose plain runs hold <script> runs no script in the page', async () => {
+  const page = await open(server.url);
+  const document = join(work, 'script.trd');
+  execFileSync(makeTestDocuments, ['script', document]);
+  await setOptions(page, {});
+  await convert(page, [document]);
+  const single = await download(page, '#converted li a');
+  assert.match(single.bytes.toString('latin1'), /<script>alert/, 'the markup is copied as it is');
+  // The preview has loaded the page with its script and handler; neither may run.
+  const preview = await page.waitForFrame((frame) => frame.url().startsWith('blob:'));
+  await preview.waitForFunction(() => document.readyState === 'complete');
+  assert.equal(await preview.evaluate(() => document.querySelectorAll('script, img[onerror]').length), 2);
+  await new Promise((done) => setTimeout(done, 500));
+  assert.deepEqual(page.dialogs, []);
+  assert.ok(!page.consoleLines.some((line) => line.includes('script ran')), page.consoleLines.join('\n'));
+
+  // With the escape option the markup is text; as plain text the page has no markup of its own.
+  // (Byte for byte against trd2html these are in the option table above, once trd2html has them.)
+  await setOptions(page, { escape: true });
+  await convert(page, [document]);
+  const escaped = (await download(page, '#converted li a')).bytes.toString('latin1');
+  assert.match(escaped, /&lt;script&gt;alert/);
+  assert.doesNotMatch(escaped, /<script>alert/);
+  await setOptions(page, { text: true });
+  await convert(page, [document]);
+  const text = await download(page, '#converted li a');
+  assert.equal(text.name, 'script.txt');
+  const lines = text.bytes.toString('utf8');
+  assert.ok(lines.startsWith("سلام<script>alert('script ran'); console.log('script ran')</script>" +
+                             "<img src=x onerror=\"alert('handler ran')\">\n"), lines);
+  assert.doesNotMatch(lines, /<br>|<tt>|<html/i);
+  await closePage(page);
+});
+
+test('the interface follows the browser\'s language and switches between English and Persian', async () => {
+  const page = await open(server.url, { language: 'fa-IR' });
+  const direction = () => page.evaluate(() => [document.documentElement.lang, document.documentElement.dir,
+                                                document.querySelector('#convert').textContent]);
+  assert.deepEqual(await direction(), ['fa', 'rtl', 'تبدیل']);
+  await page.select('#language', 'en');
+  assert.deepEqual(await direction(), ['en', 'ltr', 'Convert']);
+  await closePage(page);
+});
+
+test('a 64 MiB document converts', async () => {
+  const document = join(work, 'large.trd');
+  execFileSync(makeBenchDocuments, ['document', '64', document]);
+  const expected = execFileSync(trd2html, ['-o', '-', document], { maxBuffer: 1 << 30 });
+  const page = await open(server.url, { bypassCsp: true });
+  await setOptions(page, {});
+  await convert(page, [document]);
+  assert.deepEqual((await results(page)).failed, []);
+  assert.deepEqual(await resultDigest(page, '#converted li a'),
+                   { size: expected.length, sha256: sha256(expected) });
+  await closePage(page);
+});
+
+test('the preview loads nothing a page or its template names elsewhere', async () => {
+  const template = join(work, 'remote.htm');
+  // Another loopback address: a request that did leave would stay on this machine.
+  writeFileSync(template, '<html><head><link rel="stylesheet" href="http://127.0.0.2:9/style.css">' +
+                          '</head><body><img src="http://127.0.0.2:9/logo.png"><!- farsi -></body></html>');
+  const page = await open(server.url);
+  await setOptions(page, { template });
+  await convert(page, [join(repo, 'examples', 'sample.trd')]);
+  const preview = await page.waitForFrame((frame) => frame.url().startsWith('blob:'));
+  await preview.waitForFunction(() => document.readyState === 'complete');
+  assert.equal(await preview.evaluate(() => document.images.length), 1);
+  assert.deepEqual(page.requests.filter(({ url }) => url.startsWith('http://127.0.0.2')),
+                   [{ url: 'http://127.0.0.2:9/style.css', blocked: true },
+                    { url: 'http://127.0.0.2:9/logo.png', blocked: true }]);
+  await closePage(page);
+});
+
+test('no page requested anything from another origin', () => {
+  assert.ok(pages.length > 0);
+  for (const { url, requests } of pages) {
+    const origin = new URL(url).origin;
+    const foreign = requests.filter(({ url: request, blocked }) => {
+      if (blocked) return false; // stopped by the page's policy: it never left
+      const { protocol, origin: from } = new URL(request);
+      if (protocol === 'blob:' || protocol === 'data:') return false;
+      return protocol === 'file:' ? !url.startsWith('file:') : from !== origin;
+    });
+    assert.deepEqual(foreign, [], url);
+  }
+});

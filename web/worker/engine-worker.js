@@ -1,0 +1,151 @@
+// The conversion worker: runs the engine (createParsettaEngine, the WebAssembly build of the byte
+// core) and the zip writer (fflate) away from the page, so that the page never freezes.
+//
+// Requests from the page, each with an `id` that its answer carries back:
+//   { id, type: 'convert', document: Blob, template: Blob | null, flags }
+//     -> { id, outcome, status, cutShort, output: Blob | null }
+//   { id, type: 'zip', entries: [{ path, blob }] }  -> { id, zip: Blob }
+// A failure of the worker itself answers { id, error }.
+'use strict';
+
+// Bytes are read from a Blob and written into a zip in pieces of this size, so that neither the
+// document nor a page is ever held twice over in full.
+const PieceSize = 8 * 1024 * 1024;
+// Documents this large or larger are refused by the core from their size alone.
+const MaxDocumentSize = 2 ** 31 - 2;
+
+// A Blob the browser could not read (the file was moved or its permission taken away).
+class UnreadableInput extends Error {}
+
+let outputPieces = [];
+let engine = startEngine();
+
+function startEngine() {
+  return createParsettaEngine({
+    // Called by the core for each piece of output; the view is into the module's memory, which
+    // the next piece overwrites, so it is copied, once, into a Blob. The page is then a Blob of
+    // these, made without copying them again.
+    takeOutput(bytes) {
+      outputPieces.push(new Blob([bytes]));
+      return true;
+    },
+  }).then((module) => {
+    const unexpected = module._parsetta_unexpected_outcome();
+    return { module, unexpected, unexpectedStatus: statusText(module, unexpected) };
+  });
+}
+
+function statusText(module, outcome) {
+  return module.UTF8ToString(module._parsetta_status_text(outcome));
+}
+
+// Copies a Blob into the module's memory; returns the address, or 0 when memory ran out.
+async function copyIn(module, blob) {
+  const address = module._malloc(Math.max(blob.size, 1));
+  if (address === 0) {
+    return 0;
+  }
+  try {
+    for (let offset = 0; offset < blob.size; offset += PieceSize) {
+      const piece = new Uint8Array(await blob.slice(offset, offset + PieceSize).arrayBuffer());
+      module.HEAPU8.set(piece, address + offset);
+    }
+  } catch {
+    module._free(address);
+    throw new UnreadableInput();
+  }
+  return address;
+}
+
+// Runs the core on the document and template bytes; the outcome's number. The addresses of
+// what was copied into the module's memory are added to `addresses`, for the caller to free.
+async function runCore(module, document, template, flags, addresses) {
+  if (document.size >= MaxDocumentSize) {
+    // The core refuses it from its size before reading a byte, so the bytes are never loaded.
+    return module._parsetta_convert(0, Math.min(document.size, 2 ** 32 - 1), 0, 0, flags);
+  }
+  const templateBlob = flags & ParsettaFlags.BuiltInTemplate ? new Blob([]) : template;
+  const inputs = [[document, module._parsetta_document_unreadable_outcome()],
+                  [templateBlob, module._parsetta_template_unreadable_outcome()]];
+  for (const [blob, unreadableOutcome] of inputs) {
+    try {
+      addresses.push(await copyIn(module, blob));
+    } catch (failure) {
+      if (failure instanceof UnreadableInput) {
+        return unreadableOutcome;
+      }
+      throw failure;
+    }
+  }
+  const [documentAddress, templateAddress] = addresses;
+  if (documentAddress === 0 || templateAddress === 0) {
+    return module._parsetta_unexpected_outcome();
+  }
+  return module._parsetta_convert(
+    documentAddress, document.size, templateAddress, templateBlob.size, flags);
+}
+
+async function convert({ document, template, flags }) {
+  const { module, unexpected, unexpectedStatus } = await engine;
+  const addresses = [];
+  outputPieces = [];
+  try {
+    const outcome = await runCore(module, document, template, flags, addresses);
+    for (const address of addresses.splice(0)) {
+      module._free(address);
+    }
+    const type = flags & ParsettaFlags.TextFormat ? 'text/plain;charset=utf-8' : 'text/html';
+    return {
+      outcome,
+      status: statusText(module, outcome),
+      cutShort: outcome === 0 && module._parsetta_last_cut_short() === 1,
+      output: outcome === 0 ? new Blob(outputPieces, { type }) : null,
+    };
+  } catch {
+    // The module aborts when memory runs out inside the core; it cannot be used again, so the
+    // next document gets a fresh one.
+    engine = startEngine();
+    return { outcome: unexpected, status: unexpectedStatus, cutShort: false, output: null };
+  } finally {
+    outputPieces = [];
+  }
+}
+
+async function zip({ entries }) {
+  const pieces = [];
+  let failure = null;
+  const archive = new fflate.Zip((error, bytes) => {
+    if (error) {
+      failure = error;
+    } else {
+      pieces.push(bytes);
+    }
+  });
+  for (const { path, blob } of entries) {
+    const file = new fflate.ZipDeflate(path, { level: 6 });
+    archive.add(file);
+    for (let offset = 0; offset < blob.size; offset += PieceSize) {
+      file.push(new Uint8Array(await blob.slice(offset, offset + PieceSize).arrayBuffer()), false);
+    }
+    file.push(new Uint8Array(0), true);
+  }
+  archive.end();
+  if (failure) {
+    throw failure;
+  }
+  return { zip: new Blob(pieces, { type: 'application/zip' }) };
+}
+
+const handlers = { convert, zip };
+
+// One request at a time, in the order they came: a batch's documents come back in order.
+let queue = Promise.resolve();
+self.onmessage = ({ data }) => {
+  queue = queue.then(async () => {
+    try {
+      self.postMessage({ id: data.id, ...(await handlers[data.type](data)) });
+    } catch (failure) {
+      self.postMessage({ id: data.id, error: String(failure) });
+    }
+  });
+};
