@@ -42,7 +42,8 @@ function trd2htmlSwitches({ numbers = true, farsiYeh = false, fontSizes = false,
     if (!/--to\b/.test(trd2htmlHelp)) return null;
     switches.push('--to', 'text');
   }
-  if (escape) {
+  // Escaping concerns HTML only: text has no markup, and trd2html refuses the pair.
+  if (escape && !text) {
     const name = trd2htmlHelp.match(/--[\w-]*escape[\w-]*/)?.[0];
     if (!name) return null;
     switches.push(name);
