@@ -33,16 +33,6 @@ void Require(bool holds, const char* what) {
     }
 }
 
-parsetta::TConvertOptions OptionsOf(const TJobInput& input) {
-    parsetta::TConvertOptions options;
-    options.NumberParagraphs = input.NumberParagraphs();
-    options.FarsiYeh = input.FarsiYeh();
-    options.FontSizes = !input.IgnoreFontSize();
-    options.Format = input.Text ? parsetta::TOutputFormat::Text : parsetta::TOutputFormat::Html;
-    options.EscapePlainRuns = input.EscapePlain;
-    return options;
-}
-
 TFuzzResult RunJob(const TJobInput& input) {
     TFuzzResult result;
     int writeIndex = 0;
@@ -55,7 +45,8 @@ TFuzzResult RunJob(const TJobInput& input) {
         result.Output += bytes;
         return true;
     };
-    result.Job = parsetta::ConvertBytes(input.Document, input.Template, OptionsOf(input), sink);
+    result.Job =
+        parsetta::ConvertBytes(input.Document, input.Template, input.ConvertOptions(), sink);
     return result;
 }
 

@@ -12,13 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const TJobInput input = TJobInput::Split({reinterpret_cast<const char*>(data), size});
-    parsetta::TConvertOptions options;
-    options.NumberParagraphs = input.NumberParagraphs();
-    options.FarsiYeh = input.FarsiYeh();
-    options.FontSizes = !input.IgnoreFontSize();
-    options.Format = input.Text ? parsetta::TOutputFormat::Text : parsetta::TOutputFormat::Html;
-    options.EscapePlainRuns = input.EscapePlain;
-
+    const parsetta::TConvertOptions options = input.ConvertOptions();
     std::string output;
     const parsetta::TJobResult engine = parsetta::ConvertBytes(
         input.Document, input.Template, options, [&output](std::string_view bytes) {

@@ -61,6 +61,16 @@ std::string TJobInput::Join(std::uint8_t options, std::string_view templateText,
     return bytes;
 }
 
+parsetta::TConvertOptions TJobInput::ConvertOptions() const {
+    parsetta::TConvertOptions options;
+    options.NumberParagraphs = NumberParagraphs();
+    options.FarsiYeh = FarsiYeh();
+    options.FontSizes = !IgnoreFontSize();
+    options.Format = Text ? parsetta::TOutputFormat::Text : parsetta::TOutputFormat::Html;
+    options.EscapePlainRuns = EscapePlain;
+    return options;
+}
+
 TScannerInput TScannerInput::Split(std::string_view bytes) {
     THeaderReader reader(bytes);
     TScannerInput input;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <parsetta/Options.h>
+
 // The whole job: the options byte, the template's length (2 bytes, little-endian; its top two
 // bits choose the text output and the escaping of plain runs), the template's bytes, then the
 // document's bytes.
@@ -38,6 +40,8 @@ struct TJobInput {
     bool IgnoreFontSize() const { return (Options & IgnoreFontSizeBit) != 0; }
     bool RefusesWrites() const { return (Options & RefuseWritesBit) != 0; }
     int FirstRefusedWrite() const { return Options >> 4; }
+    // The engine's options that the input chooses.
+    parsetta::TConvertOptions ConvertOptions() const;
 
     // The views point into `bytes`, which must outlive the result.
     static TJobInput Split(std::string_view bytes);
