@@ -4,8 +4,6 @@
 
 #include <cstdio>
 
-#include <parsetta/Files.h>
-
 namespace {
 
 bool WriteToStandardOutput(std::string_view bytes) {
@@ -14,15 +12,27 @@ bool WriteToStandardOutput(std::string_view bytes) {
 
 } // namespace
 
-std::string ConvertDocument(const TCliOptions& options, const TDocumentTask& task) {
-    if (!task.ConflictsWith.empty()) {
-        return task.OutFile + " is already the output of " + task.ConflictsWith;
-    }
-
+parsetta::TFileJob FileJobFor(const TCliOptions& options, const TDocumentTask& task) {
     parsetta::TFileJob job{task.Document, options.TemplateFile, std::nullopt, task.OutFile};
     if (options.TemplateFile.empty()) {
         job.TemplateText = std::string(DefaultTemplateText());
     }
+    return job;
+}
+
+bool GoesIntoGroup(const TCliOptions& options, const TDocumentTask& task) {
+    return task.ConflictsWith.empty() && options.OutputFile.empty();
+}
+
+TDocumentResult DocumentResultOf(const parsetta::TFileResult& result) {
+    return {std::string(parsetta::StatusText(result.Outcome)), result.Detail};
+}
+
+TDocumentResult ConvertDocument(const TCliOptions& options, const TDocumentTask& task) {
+    if (!task.ConflictsWith.empty()) {
+        return {task.OutFile + " is already the output of " + task.ConflictsWith, {}};
+    }
+    const parsetta::TFileJob job = FileJobFor(options, task);
     const parsetta::TConvertOptions& convert = options.Convert;
 
     if (options.ToStandardOutput()) {
@@ -32,7 +42,12 @@ std::string ConvertDocument(const TCliOptions& options, const TDocumentTask& tas
         if (result.Outcome == parsetta::TOutcome::Done && std::fflush(stdout) != 0) {
             result.Outcome = parsetta::TOutcome::OutWriteFailed;
         }
-        return std::string(parsetta::StatusText(result.Outcome));
+        return {std::string(parsetta::StatusText(result.Outcome)), {}};
     }
-    return std::string(parsetta::StatusText(parsetta::ConvertFile(job, convert).Outcome));
+    // A device or named pipe named by -o (/dev/null, a FIFO a reader waits on) is written
+    // into as standard output is; the engine would refuse to replace it.
+    if (!options.OutputFile.empty() && parsetta::IsDeviceOrPipe(task.OutFile)) {
+        return DocumentResultOf(parsetta::ConvertFileToDevice(job, convert));
+    }
+    return DocumentResultOf(parsetta::ConvertFile(job, convert));
 }

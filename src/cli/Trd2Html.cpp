@@ -32,9 +32,10 @@ TExitStatus RunTrd2Html(const TCliOptions& options) {
 
     const bool drawBar = !options.Quiet && tasks.size() > 1 && isatty(STDERR_FILENO) == 1;
     TProgressReport report(stderr, tasks.size(), drawBar, !options.Quiet);
-    RunBatch(tasks, options, [&report](const TDocumentTask& task, const std::string& status) {
-        report.DocumentDone(task.Document, status);
-    });
+    RunBatch(
+        tasks, options,
+        [&report](const TDocumentTask& task, const std::string& status,
+                  const std::string& /*detail*/) { report.DocumentDone(task.Document, status); });
     report.Finish();
     return report.FailedCount() == 0 ? ExitAllConverted : ExitSomeFailed;
 }
