@@ -24,6 +24,13 @@ std::string ApplyLimits(const TChildLimits& limits) {
             return "setrlimit failed";
         }
     }
+    for (const auto& [resource, value] :
+         {std::pair{RLIMIT_NPROC, limits.ProcessLimit}, {RLIMIT_AS, limits.AddressSpaceLimit}}) {
+        const rlimit limit{value.value_or(RLIM_INFINITY), value.value_or(RLIM_INFINITY)};
+        if (value && ::setrlimit(resource, &limit) != 0) {
+            return "setrlimit failed";
+        }
+    }
     if (limits.Unprivileged && ::geteuid() == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(NobodyGroup) != 0 ||
             ::setuid(NobodyUser) != 0) {

@@ -154,7 +154,8 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-TAtomicFile::TAtomicFile(std::string target) : TargetPath(std::move(target)) {
+TAtomicFile::TAtomicFile(std::string target, TTemporaryKind kind)
+    : TargetPath(std::move(target)) {
     if (TargetPath.empty()) {
         Fail("no output named", 0);
         return;
@@ -167,7 +168,8 @@ TAtomicFile::TAtomicFile(std::string target) : TargetPath(std::move(target)) {
         return;
     }
     const std::string folder = FolderOf(TargetPath);
-    if (!CreateNameless(folder) && (LastFailure.Step != nullptr || !CreateNamed(folder))) {
+    const bool nameless = kind == TTemporaryKind::NamelessWherePossible && CreateNameless(folder);
+    if (!nameless && (LastFailure.Step != nullptr || !CreateNamed(folder))) {
         return;
     }
     struct stat created {};

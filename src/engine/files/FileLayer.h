@@ -33,6 +33,10 @@ struct TFailure {
     int Error = 0;
 };
 
+// Where a temporary page's bytes wait. Named is the way of systems without nameless files;
+// asking for it elsewhere lets that way be exercised too.
+enum class TTemporaryKind { NamelessWherePossible, Named };
+
 // A new file that replaces `target` only when it is complete. Until then the bytes go to a file
 // of its own in the target's folder: nameless where the system allows (O_TMPFILE), otherwise
 // created exclusively under a fresh ".parsetta-" name. Either way the file is locked (flock)
@@ -42,7 +46,8 @@ struct TFailure {
 class TAtomicFile {
 public:
     // Refuses (IsOpen false) a target that exists and is not a regular file or a link to one.
-    explicit TAtomicFile(std::string target);
+    explicit TAtomicFile(std::string target,
+                         TTemporaryKind kind = TTemporaryKind::NamelessWherePossible);
     ~TAtomicFile();
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
