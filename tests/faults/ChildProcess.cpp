@@ -151,10 +151,8 @@ TRunningProgram::TRunningProgram(const std::vector<std::string>& arguments,
 
 TRunningProgram::~TRunningProgram() {
     // A test that failed before waiting must not leave its program running.
-    if (!WaitStatus && Pid > 0) {
-        ::kill(Pid, SIGKILL);
-        int status = 0;
-        ::waitpid(Pid, &status, 0);
+    if (Pid > 0) {
+        Kill();
     }
     if (ErrorPipe >= 0) {
         ::close(ErrorPipe);
@@ -167,6 +165,16 @@ bool TRunningProgram::Finished() {
         WaitStatus = status;
     }
     return WaitStatus.has_value();
+}
+
+void TRunningProgram::Kill() {
+    if (!Finished()) {
+        ::kill(Pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(Pid, &status, 0) != Pid && errno == EINTR) {
+        }
+        WaitStatus = status;
+    }
 }
 
 TProgramResult TRunningProgram::Wait() {

@@ -55,6 +55,8 @@ public:
 
     // True once the program has ended; does not wait.
     bool Finished();
+    // Ends the program with SIGKILL at whatever it is doing, and waits for it to be gone.
+    void Kill();
     // Waits for the program to end.
     TProgramResult Wait();
 
