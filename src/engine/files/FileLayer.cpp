@@ -154,8 +154,7 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-TAtomicFile::TAtomicFile(std::string target, TTemporaryKind kind)
-    : TargetPath(std::move(target)) {
+TAtomicFile::TAtomicFile(std::string target, TTemporaryKind kind) : TargetPath(std::move(target)) {
     if (TargetPath.empty()) {
         Fail("no output named", 0);
         return;

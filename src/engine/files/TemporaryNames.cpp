@@ -1,7 +1,6 @@
 #include "TemporaryNames.h"
 
 #include <atomic>
-#include <climits>
 #include <random>
 #include <unistd.h>
 
@@ -13,6 +12,9 @@ constexpr std::string_view Letters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t RandomLetters = 8;
 
+// The longest path a slot holds, with its final '\0'.
+constexpr std::size_t SlotPathSize = 1024;
+
 // A seqlock: `Version` is odd while the path changes, so a reader that sees the same even
 // version before and after its copy has a whole path. Every field is atomic because a signal
 // handler reads it while other threads write.
@@ -20,12 +22,14 @@ struct TSlot {
     std::atomic<bool> Taken{false};
     std::atomic<bool> Active{false};
     std::atomic<unsigned> Version{0};
-    std::atomic<char> Path[PATH_MAX];
+    std::atomic<char> Path[SlotPathSize];
 };
 
-// Enough for every worker's group of pages at once (see the batch runner's group size); the
-// pages of untouched slots are never even mapped in.
-constexpr int SlotCount = 4096;
+// Pages have a temporary name only between their link and their rename, except on file
+// systems without nameless files, where a batch's groups hold up to a few hundred named pages
+// at once. A longer path, or one more page, is not removed on a signal; the next run's clean-up
+// of leftovers still removes it. The table costs 1 MiB of address space.
+constexpr int SlotCount = 1024;
 TSlot Slots[SlotCount];
 std::atomic<bool> ProcessStopping{false};
 
@@ -50,7 +54,7 @@ bool IsTemporaryName(const std::string& name) {
 }
 
 int RegisterTemporary(const std::string& path) {
-    if (path.size() >= PATH_MAX) {
+    if (path.size() >= SlotPathSize) {
         return NoFreeSlot;
     }
     for (int i = 0; i < SlotCount; ++i) {
@@ -91,12 +95,12 @@ void RemoveNamedTemporaries() {
         if (!slot.Active.load()) {
             continue;
         }
-        char path[PATH_MAX];
+        char path[SlotPathSize];
         const unsigned before = slot.Version.load(std::memory_order_acquire);
         if (before % 2 != 0) {
             continue; // being filled in: its file does not exist yet
         }
-        for (std::size_t c = 0; c < PATH_MAX; ++c) {
+        for (std::size_t c = 0; c < sizeof path; ++c) {
             path[c] = slot.Path[c].load(std::memory_order_relaxed);
             if (path[c] == '\0') {
                 break;
