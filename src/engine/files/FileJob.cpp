@@ -73,6 +73,42 @@ TOutcome OpenFailure(bool templateMissing) {
 } // namespace
 
 namespace files {
+namespace {
+
+// Reads the inputs, opens `TOutput` at `job.Output` once they are known to be good, and
+// converts into it. Gives the output when the job is done so far; otherwise nothing, with
+// `result` saying why.
+template <class TOutput>
+std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& options,
+                                    TFileResult& result) {
+    TInputs inputs;
+    if (const std::optional<TOutcome> problem = ReadInputs(job, options, true, inputs)) {
+        result.Outcome = *problem;
+        return nullptr;
+    }
+    const bool templateMissing = TemplateMissing(job, options, inputs);
+    auto output = std::make_unique<TOutput>(job.Output);
+    if (!output->IsOpen()) {
+        FailOutput(result, OpenFailure(templateMissing), output->Failure());
+        return nullptr;
+    }
+    if (templateMissing) {
+        result.Outcome = TOutcome::HtmOpenFailed;
+        return nullptr;
+    }
+    static_cast<TJobResult&>(result) =
+        ConvertBytes(inputs.Document.Bytes, inputs.TemplateText, options,
+                     [&output](std::string_view bytes) { return output->Write(bytes); });
+    if (result.Outcome == TOutcome::OutWriteFailed) {
+        FailOutput(result, TOutcome::OutWriteFailed, output->Failure());
+    }
+    if (result.Outcome != TOutcome::Done) {
+        return nullptr;
+    }
+    return output;
+}
+
+} // namespace
 
 void FailOutput(TFileResult& result, TOutcome outcome, const TFailure& failure) {
     result.Outcome = outcome;
@@ -88,31 +124,7 @@ void FailOutput(TFileResult& result, TOutcome outcome, const TFailure& failure) 
 
 std::unique_ptr<TAtomicFile> WritePage(const TFileJob& job, const TConvertOptions& options,
                                        TFileResult& result) {
-    TInputs inputs;
-    if (const std::optional<TOutcome> problem = ReadInputs(job, options, true, inputs)) {
-        result.Outcome = *problem;
-        return nullptr;
-    }
-    const bool templateMissing = TemplateMissing(job, options, inputs);
-    auto page = std::make_unique<TAtomicFile>(job.Output);
-    if (!page->IsOpen()) {
-        FailOutput(result, OpenFailure(templateMissing), page->Failure());
-        return nullptr;
-    }
-    if (templateMissing) {
-        result.Outcome = TOutcome::HtmOpenFailed;
-        return nullptr;
-    }
-    static_cast<TJobResult&>(result) =
-        ConvertBytes(inputs.Document.Bytes, inputs.TemplateText, options,
-                     [&page](std::string_view bytes) { return page->Write(bytes); });
-    if (result.Outcome == TOutcome::OutWriteFailed) {
-        FailOutput(result, TOutcome::OutWriteFailed, page->Failure());
-    }
-    if (result.Outcome != TOutcome::Done) {
-        return nullptr;
-    }
-    return page;
+    return RunJobInto<TAtomicFile>(job, options, result);
 }
 
 } // namespace files
@@ -166,27 +178,7 @@ bool IsDeviceOrPipe(const std::string& path) {
 TFileResult ConvertFileToDevice(const TFileJob& job, const TConvertOptions& options) {
     TFileResult result;
     try {
-        TInputs inputs;
-        if (const std::optional<TOutcome> problem = ReadInputs(job, options, true, inputs)) {
-            result.Outcome = *problem;
-            return result;
-        }
-        const bool templateMissing = TemplateMissing(job, options, inputs);
-        files::TDeviceOutput output(job.Output);
-        if (!output.IsOpen()) {
-            files::FailOutput(result, OpenFailure(templateMissing), output.Failure());
-            return result;
-        }
-        if (templateMissing) {
-            result.Outcome = TOutcome::HtmOpenFailed;
-            return result;
-        }
-        static_cast<TJobResult&>(result) =
-            ConvertBytes(inputs.Document.Bytes, inputs.TemplateText, options,
-                         [&output](std::string_view bytes) { return output.Write(bytes); });
-        if (result.Outcome == TOutcome::OutWriteFailed) {
-            files::FailOutput(result, TOutcome::OutWriteFailed, output.Failure());
-        }
+        files::RunJobInto<files::TDeviceOutput>(job, options, result);
     } catch (...) {
         result = {};
         result.Outcome = TOutcome::Unexpected;
