@@ -178,6 +178,7 @@ TAtomicFile::TAtomicFile(std::string target, TTemporaryKind kind) : TargetPath(s
         return;
     }
     DeviceId = created.st_dev;
+    TargetExisted = exists;
     // A page that replaces an earlier one keeps that one's permissions, but never its
     // set-user-ID, set-group-ID or sticky bits: those are not ours to hand on.
     if (exists && ::fchmod(Fd, info.st_mode & 0777) != 0) {
@@ -294,6 +295,13 @@ bool TAtomicFile::GiveName() {
 }
 
 bool TAtomicFile::Publish() {
+    // A new page gets its name directly: link creates it complete, in one step, and never
+    // replaces a file that appeared meanwhile (that one is replaced by a rename, below).
+    if (TempPath.empty() && !TargetExisted && LinkNameless(Fd, TargetPath)) {
+        ::close(Fd);
+        Fd = -1;
+        return true;
+    }
     if (TempPath.empty() && !GiveName()) {
         Discard();
         return false;

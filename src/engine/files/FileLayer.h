@@ -64,7 +64,8 @@ public:
 
     // Flushes this file's bytes to the disk.
     bool Flush();
-    // Renames the (flushed) file over the target; the object then holds nothing.
+    // Puts the (flushed) file in place: linked to the target's name when there was none,
+    // renamed over the target otherwise. The object then holds nothing.
     bool Publish();
     // Flush, then Publish: a page on its own.
     bool Commit() { return Flush() && Publish(); }
@@ -86,6 +87,7 @@ private:
     int TempSlot = -1;
     int Fd = -1;
     dev_t DeviceId = 0;
+    bool TargetExisted = false;
     std::uint64_t Written = 0;
     TFailure LastFailure;
 };
