@@ -110,11 +110,14 @@ private:
 };
 
 // The folders that receive pages, each once.
-std::set<std::string> OutputFolders(const std::vector<TDocumentTask>& tasks) {
+std::set<std::string> OutputFolders(const std::vector<TDocumentTask>& tasks,
+                                    const TCliOptions& options) {
     std::set<std::string> folders;
     for (const TDocumentTask& task : tasks) {
-        if (!task.OutFile.empty() && task.ConflictsWith.empty() &&
-            !parsetta::IsDeviceOrPipe(task.OutFile)) {
+        // Only -o names a device or pipe (written into, not replaced).
+        const bool intoDevice =
+            !options.OutputFile.empty() && parsetta::IsDeviceOrPipe(task.OutFile);
+        if (!task.OutFile.empty() && task.ConflictsWith.empty() && !intoDevice) {
             folders.insert(std::filesystem::path(task.OutFile).parent_path().string());
         }
     }
@@ -129,7 +132,7 @@ void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& option
         return;
     }
     parsetta::RemoveTemporariesOnSignals();
-    for (const std::string& folder : OutputFolders(tasks)) {
+    for (const std::string& folder : OutputFolders(tasks, options)) {
         parsetta::RemoveLeftoverTemporaries(folder);
     }
 
