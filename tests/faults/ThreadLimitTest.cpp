@@ -1,7 +1,10 @@
 // trd2html asked for more jobs than threads can be started (a process limit, little address
 // space): the batch goes on with the threads it has and converts every document.
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "ChildProcess.h"
 #include "FaultFixture.h"
@@ -41,12 +44,34 @@ struct TBatchFolder {
     std::vector<std::string> Pages;
 };
 
+// Exit status of a child that could not start its program (see ChildProcess.cpp).
+constexpr int SetupFailed = 125;
+
 // As nobody with one process allowed, no thread can start at all: the calling thread does it.
 TEST(thread_limits, no_thread_can_start) {
+#ifdef __SANITIZE_ADDRESS__
+    // LeakSanitizer checks at exit on a thread of its own, which cannot start either.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string saved = options != nullptr ? options : "";
+    ::setenv("ASAN_OPTIONS", (saved + ":detect_leaks=0").c_str(), 1);
+#endif
     const TBatchFolder batch;
     TChildLimits limits = TChildLimits::AsNobody();
     limits.ProcessLimit = 1;
-    batch.ExpectEveryPage(RunProgram(batch.Command(), limits));
+    // Another process of nobody's (a test running beside this one) takes the one slot for a
+    // moment: the program cannot even start then, so try again.
+    TProgramResult result;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        result = RunProgram(batch.Command(), limits);
+        if (result.ExitCode != SetupFailed) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+#ifdef __SANITIZE_ADDRESS__
+    ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
+#endif
+    batch.ExpectEveryPage(result);
 }
 
 // Little address space: some threads' stacks fit, the others' do not. Whichever limit lets the
