@@ -81,17 +81,23 @@ TEST(output_group, an_uncommitted_group_changes_nothing) {
     EXPECT_EQ(ReadFileBytes(folder.Page(0)), "an earlier page");
 }
 
-TEST(output_group, is_full_at_either_limit) {
+TEST(output_group, is_full_at_any_limit) {
     const TGroupFolder folder(2);
-    parsetta::TOutputGroup byPages({2, std::uint64_t{1} << 30});
+    constexpr std::chrono::hours aLongTime{1};
+    parsetta::TOutputGroup byPages({2, std::uint64_t{1} << 30, aLongTime});
     byPages.Add(folder.Job(0, folder.Page(0)), {});
     EXPECT_FALSE(byPages.Full());
     byPages.Add(folder.Job(1, folder.Page(1)), {});
     EXPECT_TRUE(byPages.Full());
 
-    parsetta::TOutputGroup byBytes({100, folder.Expected[0].size()});
+    parsetta::TOutputGroup byBytes({100, folder.Expected[0].size(), aLongTime});
     byBytes.Add(folder.Job(0, folder.Page(0)), {});
     EXPECT_TRUE(byBytes.Full());
+
+    parsetta::TOutputGroup byAge({100, std::uint64_t{1} << 30, std::chrono::milliseconds(0)});
+    EXPECT_FALSE(byAge.Full());
+    byAge.Add(folder.Job(0, folder.Page(0)), {});
+    EXPECT_TRUE(byAge.Full());
 }
 
 // One group, as an unprivileged user on a nearly full disk: a page that cannot be written, one

@@ -73,6 +73,7 @@ void PublishPages(std::vector<TPage>& pages) {
 struct TOutputGroup::TPages {
     std::vector<TPage> List;
     std::uint64_t Bytes = 0;
+    std::chrono::steady_clock::time_point FirstAdded;
 };
 
 TOutputGroup::TOutputGroup(TGroupLimits limits)
@@ -81,6 +82,9 @@ TOutputGroup::TOutputGroup(TGroupLimits limits)
 TOutputGroup::~TOutputGroup() = default;
 
 void TOutputGroup::Add(const TFileJob& job, const TConvertOptions& options) {
+    if (Pages->List.empty()) {
+        Pages->FirstAdded = std::chrono::steady_clock::now();
+    }
     TPage& page = Pages->List.emplace_back();
     try {
         page.Output = files::WritePage(job, options, page.Result);
@@ -95,7 +99,9 @@ void TOutputGroup::Add(const TFileJob& job, const TConvertOptions& options) {
 }
 
 bool TOutputGroup::Full() const {
-    return Pages->List.size() >= Limits.Pages || Pages->Bytes >= Limits.Bytes;
+    return Pages->List.size() >= Limits.Pages || Pages->Bytes >= Limits.Bytes ||
+           (!Pages->List.empty() &&
+            std::chrono::steady_clock::now() - Pages->FirstAdded >= Limits.Age);
 }
 
 bool TOutputGroup::Empty() const {

@@ -2,6 +2,7 @@
 // files that are replaced only when complete, alone or in groups that are flushed together.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -58,10 +59,12 @@ TFileResult ConvertFileToDevice(const TFileJob& job, const TConvertOptions& opti
 
 // How much a group holds before it should be committed: few enough pages that their open
 // temporary files stay within the process's descriptors, few enough bytes that little is at
-// risk and the page cache is not flooded.
+// risk and the page cache is not flooded, and pages no older than `Age`, so that a slow batch
+// still shows its progress every so often.
 struct TGroupLimits {
     std::size_t Pages = 256;
     std::uint64_t Bytes = std::uint64_t{64} << 20;
+    std::chrono::milliseconds Age{1000};
 };
 
 // Pages written as a group and flushed to the disk together: one flush of each file system
