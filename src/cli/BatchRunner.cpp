@@ -89,9 +89,19 @@ private:
         if (group.Pages.Empty()) {
             return;
         }
-        const std::vector<parsetta::TFileResult> results = group.Pages.Commit();
+        std::vector<TDocumentResult> results;
+        try {
+            for (const parsetta::TFileResult& result : group.Pages.Commit()) {
+                results.push_back(DocumentResultOf(result));
+            }
+        } catch (const std::exception&) {
+            // Memory ran out around the commit: every page is whole or absent, but which is
+            // which cannot be told any more.
+            results.assign(group.TaskIndexes.size(),
+                           {std::string(parsetta::StatusText(parsetta::TOutcome::Unexpected)), {}});
+        }
         for (std::size_t i = 0; i < results.size(); ++i) {
-            Report(group.TaskIndexes[i], DocumentResultOf(results[i]));
+            Report(group.TaskIndexes[i], results[i]);
         }
         group.TaskIndexes.clear();
     }

@@ -109,15 +109,28 @@ bool TOutputGroup::Empty() const {
 }
 
 std::vector<TFileResult> TOutputGroup::Commit() {
-    FlushPages(Pages->List);
-    PublishPages(Pages->List);
-    std::vector<TFileResult> results;
-    results.reserve(Pages->List.size());
-    for (TPage& page : Pages->List) {
-        results.push_back(std::move(page.Result));
-    }
+    // The group is empty from here on, whatever happens below.
+    std::vector<TPage> pages = std::move(Pages->List);
     Pages->List.clear();
     Pages->Bytes = 0;
+    try {
+        FlushPages(pages);
+        PublishPages(pages);
+    } catch (...) {
+        // Memory ran out on the way: what is not in place yet is discarded, whole.
+        for (TPage& page : pages) {
+            if (page.Output) {
+                page.Output.reset();
+                page.Result = {};
+                page.Result.Outcome = TOutcome::Unexpected;
+            }
+        }
+    }
+    std::vector<TFileResult> results;
+    results.reserve(pages.size());
+    for (TPage& page : pages) {
+        results.push_back(std::move(page.Result));
+    }
     return results;
 }
 
