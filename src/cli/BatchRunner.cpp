@@ -55,7 +55,9 @@ public:
 
 private:
     struct TWorkerGroup {
-        explicit TWorkerGroup(parsetta::TGroupLimits limits) : Pages(limits) {}
+        explicit TWorkerGroup(parsetta::TGroupLimits limits) : Pages(limits) {
+            TaskIndexes.reserve(limits.Pages);
+        }
         parsetta::TOutputGroup Pages;
         // The tasks whose pages the group holds, in the order they were added.
         std::vector<std::size_t> TaskIndexes;
