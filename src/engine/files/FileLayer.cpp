@@ -68,6 +68,13 @@ bool LinkNameless(int fd, const std::string& path) {
     return false;
 }
 
+// True when a nameless file can be given a name later: through /proc, or by descriptor with
+// the privilege that AT_EMPTY_PATH needs. Otherwise pages take the named way from the start.
+bool CanNameNamelessFiles() {
+    static const bool can = ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0;
+    return can;
+}
+
 // True when the running kernel's syncfs reports write errors (Linux 5.8 and later).
 bool SyncfsReportsErrors() {
     static const bool reports = [] {
@@ -200,6 +207,9 @@ bool TAtomicFile::Fail(const char* step, int error) {
 // when this file system cannot make nameless files.
 bool TAtomicFile::CreateNameless(const std::string& folder) {
 #ifdef O_TMPFILE
+    if (!CanNameNamelessFiles()) {
+        return false;
+    }
     Fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (Fd >= 0) {
         LockExclusively(Fd);
