@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sys/resource.h>
@@ -20,29 +23,40 @@ namespace {
 // Descriptors kept free of temporary pages for everything else the process opens.
 constexpr rlim_t ReservedDescriptors = 64;
 
-// Each worker's group holds one open temporary file per page: the groups together stay within
-// the process's descriptors.
+// Each group holds one open temporary file per page: a worker's filling group, and up to one
+// group per worker waiting for or in its commit, stay together within the process's descriptors.
 parsetta::TGroupLimits GroupLimitsFor(std::size_t workerCount) {
+    const std::size_t groupsOpen = 2 * workerCount + 1;
     parsetta::TGroupLimits limits;
     rlimit descriptors{};
     if (::getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY) {
         const rlim_t spare = descriptors.rlim_cur > 2 * ReservedDescriptors
                                  ? descriptors.rlim_cur - ReservedDescriptors
                                  : descriptors.rlim_cur / 2;
-        limits.Pages = std::clamp<std::size_t>(spare / workerCount, 1, limits.Pages);
+        limits.Pages = std::clamp<std::size_t>(spare / groupsOpen, 1, limits.Pages);
     }
     return limits;
 }
 
+// The pages of one worker's group and the tasks they belong to, in the order they were added.
+struct TWorkerGroup {
+    explicit TWorkerGroup(parsetta::TGroupLimits limits) : Pages(limits) {
+        TaskIndexes.reserve(limits.Pages);
+    }
+    parsetta::TOutputGroup Pages;
+    std::vector<std::size_t> TaskIndexes;
+};
+
 class TBatch {
 public:
     TBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& options,
-           const TDocumentDone& onDone, parsetta::TGroupLimits groupLimits)
-        : Tasks(tasks), Options(options), OnDone(onDone), GroupLimits(groupLimits) {}
+           const TDocumentDone& onDone, parsetta::TGroupLimits groupLimits, std::size_t workerCount)
+        : Tasks(tasks), Options(options), OnDone(onDone), GroupLimits(groupLimits),
+          MaxWaitingGroups(workerCount) {}
 
     // One worker: takes the next unclaimed document until none is left.
     void Work() {
-        TWorkerGroup group(GroupLimits);
+        auto group = std::make_unique<TWorkerGroup>(GroupLimits);
         for (std::size_t i = NextTask++; i < Tasks.size(); i = NextTask++) {
             if (Tasks.size() > 1 && GoesIntoGroup(Options, Tasks[i])) {
                 AddToGroup(group, i);
@@ -50,19 +64,41 @@ public:
                 Report(i, ConvertOne(Tasks[i]));
             }
         }
-        CommitGroup(group);
+        HandOver(std::move(group));
+    }
+
+    // The committer: commits the groups that workers hand over, until `Close` and none is left.
+    // The workers go on converting while a group is flushed to the disk.
+    void Commit() {
+        for (;;) {
+            std::unique_ptr<TWorkerGroup> group;
+            {
+                std::unique_lock lock(QueueMutex);
+                QueueChanged.wait(lock, [this] { return !Waiting.empty() || Closed; });
+                if (Waiting.empty()) {
+                    return;
+                }
+                group = std::move(Waiting.front());
+                Waiting.pop_front();
+            }
+            QueueChanged.notify_all();
+            CommitGroup(*group);
+        }
+    }
+
+    // Groups handed over from now on are committed by the committer thread.
+    void StartCommitter() { HasCommitter = true; }
+
+    // No group comes any more: the committer ends once it has committed the waiting ones.
+    void Close() {
+        {
+            std::lock_guard lock(QueueMutex);
+            Closed = true;
+        }
+        QueueChanged.notify_all();
     }
 
 private:
-    struct TWorkerGroup {
-        explicit TWorkerGroup(parsetta::TGroupLimits limits) : Pages(limits) {
-            TaskIndexes.reserve(limits.Pages);
-        }
-        parsetta::TOutputGroup Pages;
-        // The tasks whose pages the group holds, in the order they were added.
-        std::vector<std::size_t> TaskIndexes;
-    };
-
     TDocumentResult ConvertOne(const TDocumentTask& task) {
         // The engine reports its own failures as statuses; this catches what happens around it
         // (memory running out while the paths are copied) so that the batch goes on.
@@ -73,24 +109,40 @@ private:
         }
     }
 
-    void AddToGroup(TWorkerGroup& group, std::size_t taskIndex) {
+    void AddToGroup(std::unique_ptr<TWorkerGroup>& group, std::size_t taskIndex) {
         try {
-            group.Pages.Add(FileJobFor(Options, Tasks[taskIndex]), Options.Convert);
+            group->Pages.Add(FileJobFor(Options, Tasks[taskIndex]), Options.Convert);
         } catch (const std::exception&) {
             Report(taskIndex,
                    {std::string(parsetta::StatusText(parsetta::TOutcome::Unexpected)), {}});
             return;
         }
-        group.TaskIndexes.push_back(taskIndex);
-        if (group.Pages.Full()) {
-            CommitGroup(group);
+        group->TaskIndexes.push_back(taskIndex);
+        if (group->Pages.Full()) {
+            HandOver(std::move(group));
+            group = std::make_unique<TWorkerGroup>(GroupLimits);
         }
     }
 
-    void CommitGroup(TWorkerGroup& group) {
-        if (group.Pages.Empty()) {
+    // Gives a group to the committer, waiting while as many groups wait as there are workers;
+    // commits it here when there is no committer.
+    void HandOver(std::unique_ptr<TWorkerGroup> group) {
+        if (group->Pages.Empty()) {
             return;
         }
+        if (!HasCommitter) {
+            CommitGroup(*group);
+            return;
+        }
+        {
+            std::unique_lock lock(QueueMutex);
+            QueueChanged.wait(lock, [this] { return Waiting.size() < MaxWaitingGroups; });
+            Waiting.push_back(std::move(group));
+        }
+        QueueChanged.notify_all();
+    }
+
+    void CommitGroup(TWorkerGroup& group) {
         std::vector<TDocumentResult> results;
         try {
             for (const parsetta::TFileResult& result : group.Pages.Commit()) {
@@ -117,8 +169,14 @@ private:
     const TCliOptions& Options;
     const TDocumentDone& OnDone;
     const parsetta::TGroupLimits GroupLimits;
+    const std::size_t MaxWaitingGroups;
     std::atomic<std::size_t> NextTask{0};
     std::mutex ReportMutex;
+    bool HasCommitter = false;
+    std::mutex QueueMutex;
+    std::condition_variable QueueChanged;
+    std::deque<std::unique_ptr<TWorkerGroup>> Waiting;
+    bool Closed = false;
 };
 
 // The folders that receive pages, each once.
@@ -149,17 +207,28 @@ void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& option
     }
 
     const std::size_t workerCount = std::clamp<std::size_t>(options.Jobs, 1, tasks.size());
-    TBatch batch(tasks, options, onDone, GroupLimitsFor(workerCount));
+    TBatch batch(tasks, options, onDone, GroupLimitsFor(workerCount), workerCount);
+    // Commits run beside the conversions, so that no worker waits for the disk; without that
+    // thread the workers commit their groups themselves.
+    std::jthread committer;
+    try {
+        committer = std::jthread([&batch] { batch.Commit(); });
+        batch.StartCommitter();
+    } catch (const std::system_error&) {
+    }
     // The calling thread is one of the workers, so the batch is done even when no other thread
     // can be started (a process or memory limit): it goes on with the workers it has.
-    std::vector<std::jthread> helpers;
-    try {
-        helpers.reserve(workerCount - 1);
-        for (std::size_t i = 1; i < workerCount; ++i) {
-            helpers.emplace_back([&batch] { batch.Work(); });
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            helpers.reserve(workerCount - 1);
+            for (std::size_t i = 1; i < workerCount; ++i) {
+                helpers.emplace_back([&batch] { batch.Work(); });
+            }
+        } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
         }
-    } catch (const std::system_error&) {
-    } catch (const std::bad_alloc&) {
+        batch.Work();
     }
-    batch.Work();
+    batch.Close();
 }

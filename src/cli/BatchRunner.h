@@ -18,8 +18,9 @@ using TDocumentDone = std::function<void(const TDocumentTask& task, const std::s
 // finished. Each document's output depends on nothing but that document and the options.
 //
 // The pages of a batch are committed in groups (parsetta::TOutputGroup), one group per worker,
-// so that a batch pays one flush per group instead of one per page; a document is reported
-// when its group is committed. A single document is flushed and renamed on its own. Before
+// so that a batch pays one flush per group instead of one per page; a thread of its own commits
+// the full groups while the workers convert on. A document is reported when its group is
+// committed. A single document is flushed and renamed on its own. Before
 // anything is written, the temporary pages that killed runs left in the output folders are
 // removed, and SIGINT, SIGTERM and SIGHUP remove this run's own. When fewer threads can be
 // started than asked for, the batch goes on with those it has, the calling thread among them.
