@@ -68,13 +68,15 @@ struct TGroupLimits {
 };
 
 // Pages written as a group and flushed to the disk together: one flush of each file system
-// instead of one per page, which is most of the time of a batch of small pages. Each page is
-// written to its own temporary file as its job runs; `Commit` flushes them all, then renames
-// each over its output, then flushes the folders that changed. The promise of `ConvertFile`
-// holds for every page: after a crash at any moment a page is absent, its earlier content, or
-// the complete new page; a page whose flush or rename fails replaces nothing and is reported
-// as "Failed to write OUT-file!", and the others are judged on their own. Not thread-safe:
-// each thread keeps its own group.
+// (syncfs on Linux; one fsync per page where that cannot report write errors) instead of one
+// per page, which is most of the time of a batch of small pages. Each page is written to its
+// own nameless temporary file as its job runs; `Commit` flushes them all, then puts each in
+// place (linked to its name when new, renamed over the earlier page otherwise), then flushes
+// the folders that changed. The promise of `ConvertFile` holds for every page: after a crash
+// at any moment a page is absent, its earlier content, or the complete new page; a page whose
+// flush or rename fails replaces nothing and is reported as "Failed to write OUT-file!", and
+// the others are judged on their own. Used by one thread at a time (it may be filled on one
+// and committed on another).
 class TOutputGroup {
 public:
     explicit TOutputGroup(TGroupLimits limits = {});
