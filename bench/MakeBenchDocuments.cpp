@@ -2,13 +2,13 @@
 //
 //     make_bench_documents document MIB FILE   one document of MIB mebibytes
 //     make_bench_documents batch COUNT DIR     COUNT documents of 8 to 256 KiB, DIR/doc-NNN.trd
+//     make_bench_documents archive COUNT DIR   COUNT documents of 1 to 48 KiB, DIR/doc-NNNN.trd
 //     make_bench_documents quotes MIB FILE     one paragraph of MIB mebibytes of quotation marks
 //     make_bench_documents digits MIB FILE     one paragraph that is one number of MIB mebibytes
 //
 // The last two are the shapes that cost a converter the most memory per byte: each quotation
 // mark becomes six bytes ("&quot;"), and a number is written in reverse, so all of it is read
-// before any of it is written.
-// The bytes depend on nothing but the arguments.
+// before any of it is written. The bytes depend on nothing but the arguments.
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -21,9 +21,20 @@ namespace {
 
 constexpr std::uint64_t DocumentSeed = 20240611;
 constexpr std::uint64_t BatchSeed = 19210101;
+constexpr std::uint64_t ArchiveSeed = 13000101;
 constexpr std::size_t KiB = 1024;
-constexpr std::size_t SmallestBatchDocument = 8 * KiB;
-constexpr std::size_t LargestBatchDocument = 256 * KiB;
+
+// A set of documents whose sizes spread evenly over a range.
+struct TDocumentSet {
+    std::uint64_t Seed;
+    std::size_t Smallest;
+    std::size_t Largest;
+    const char* NameFormat;
+};
+// Large pages, where a batch's time is conversion and writing.
+constexpr TDocumentSet Batch{BatchSeed, 8 * KiB, 256 * KiB, "/doc-%03zu.trd"};
+// An archive of letters and notes, where a batch's time is mostly per-file overhead.
+constexpr TDocumentSet Archive{ArchiveSeed, 1 * KiB, 48 * KiB, "/doc-%04zu.trd"};
 
 bool ParseCount(std::string_view text, std::size_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -43,16 +54,16 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 
 // Sizes spread evenly over the range, in a fixed order that is not sorted by size (7919 is a
 // prime, so for any count below it the steps visit every slot once).
-std::size_t BatchDocumentSize(std::size_t index, std::size_t count) {
+std::size_t DocumentSize(const TDocumentSet& set, std::size_t index, std::size_t count) {
     const std::size_t slot = index * 7919 % count;
-    return SmallestBatchDocument + slot * (LargestBatchDocument - SmallestBatchDocument) / count;
+    return set.Smallest + slot * (set.Largest - set.Smallest) / count;
 }
 
-bool WriteBatch(std::size_t count, const std::string& dir) {
+bool WriteSet(const TDocumentSet& set, std::size_t count, const std::string& dir) {
     for (std::size_t i = 0; i < count; ++i) {
         char name[32];
-        std::snprintf(name, sizeof name, "/doc-%03zu.trd", i);
-        const std::string bytes = MakeProseDocument(BatchDocumentSize(i, count), BatchSeed + i);
+        std::snprintf(name, sizeof name, set.NameFormat, i);
+        const std::string bytes = MakeProseDocument(DocumentSize(set, i, count), set.Seed + i);
         if (!WriteFile(dir + name, bytes)) {
             return false;
         }
@@ -62,7 +73,10 @@ bool WriteBatch(std::size_t count, const std::string& dir) {
 
 // A header, then one paragraph of `size` bytes of `fill` in a Farsi run, then the end byte.
 std::string OneParagraph(std::size_t size, char fill) {
-    std::string bytes = "\x1B" "C\x1B" "C\x1B" "C";
+    std::string bytes = "\x1B"
+                        "C\x1B"
+                        "C\x1B"
+                        "C";
     bytes += std::string_view("\0\x06", 2);
     bytes.append(size, fill);
     bytes += '\x1F';
@@ -76,6 +90,7 @@ int main(int argc, char** argv) {
     if (argc != 4 || !ParseCount(argv[2], count)) {
         std::fprintf(stderr, "usage: make_bench_documents document MIB FILE\n"
                              "       make_bench_documents batch COUNT DIR\n"
+                             "       make_bench_documents archive COUNT DIR\n"
                              "       make_bench_documents quotes|digits MIB FILE\n");
         return 2;
     }
@@ -89,7 +104,10 @@ int main(int argc, char** argv) {
                    : 1;
     }
     if (kind == "batch") {
-        return WriteBatch(count, argv[3]) ? 0 : 1;
+        return WriteSet(Batch, count, argv[3]) ? 0 : 1;
+    }
+    if (kind == "archive") {
+        return WriteSet(Archive, count, argv[3]) ? 0 : 1;
     }
     std::fprintf(stderr, "make_bench_documents: unknown kind %s\n", argv[1]);
     return 2;

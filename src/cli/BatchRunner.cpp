@@ -2,27 +2,99 @@
 
 #include "DocumentJob.h"
 
+#include <parsetta/Files.h>
+
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <mutex>
+#include <set>
+#include <sys/resource.h>
+#include <system_error>
 #include <thread>
 
 namespace {
 
+// Descriptors kept free of temporary pages for everything else the process opens.
+constexpr rlim_t ReservedDescriptors = 64;
+
+// Each group holds one open temporary file per page: a worker's filling group, and up to one
+// group per worker waiting for or in its commit, stay together within the process's descriptors.
+parsetta::TGroupLimits GroupLimitsFor(std::size_t workerCount) {
+    const std::size_t groupsOpen = 2 * workerCount + 1;
+    parsetta::TGroupLimits limits;
+    rlimit descriptors{};
+    if (::getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY) {
+        const rlim_t spare = descriptors.rlim_cur > 2 * ReservedDescriptors
+                                 ? descriptors.rlim_cur - ReservedDescriptors
+                                 : descriptors.rlim_cur / 2;
+        limits.Pages = std::clamp<std::size_t>(spare / groupsOpen, 1, limits.Pages);
+    }
+    return limits;
+}
+
+// The pages of one worker's group and the tasks they belong to, in the order they were added.
+struct TWorkerGroup {
+    explicit TWorkerGroup(parsetta::TGroupLimits limits) : Pages(limits) {
+        TaskIndexes.reserve(limits.Pages);
+    }
+    parsetta::TOutputGroup Pages;
+    std::vector<std::size_t> TaskIndexes;
+};
+
 class TBatch {
 public:
     TBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& options,
-           const TDocumentDone& onDone)
-        : Tasks(tasks), Options(options), OnDone(onDone) {}
+           const TDocumentDone& onDone, parsetta::TGroupLimits groupLimits, std::size_t workerCount)
+        : Tasks(tasks), Options(options), OnDone(onDone), GroupLimits(groupLimits),
+          MaxWaitingGroups(workerCount) {}
 
     // One worker: takes the next unclaimed document until none is left.
     void Work() {
+        auto group = std::make_unique<TWorkerGroup>(GroupLimits);
         for (std::size_t i = NextTask++; i < Tasks.size(); i = NextTask++) {
-            const TDocumentResult result = ConvertOne(Tasks[i]);
-            std::lock_guard lock(ReportMutex);
-            OnDone(Tasks[i], result);
+            if (Tasks.size() > 1 && GoesIntoGroup(Options, Tasks[i])) {
+                AddToGroup(group, i);
+            } else {
+                Report(i, ConvertOne(Tasks[i]));
+            }
         }
+        HandOver(std::move(group));
+    }
+
+    // The committer: commits the groups that workers hand over, until `Close` and none is left.
+    // The workers go on converting while a group is flushed to the disk.
+    void Commit() {
+        for (;;) {
+            std::unique_ptr<TWorkerGroup> group;
+            {
+                std::unique_lock lock(QueueMutex);
+                QueueChanged.wait(lock, [this] { return !Waiting.empty() || Closed; });
+                if (Waiting.empty()) {
+                    return;
+                }
+                group = std::move(Waiting.front());
+                Waiting.pop_front();
+            }
+            QueueChanged.notify_all();
+            CommitGroup(*group);
+        }
+    }
+
+    // Groups handed over from now on are committed by the committer thread.
+    void StartCommitter() { HasCommitter = true; }
+
+    // No group comes any more: the committer ends once it has committed the waiting ones.
+    void Close() {
+        {
+            std::lock_guard lock(QueueMutex);
+            Closed = true;
+        }
+        QueueChanged.notify_all();
     }
 
 private:
@@ -32,26 +104,129 @@ private:
         try {
             return ConvertDocument(Options, task);
         } catch (const std::exception&) {
-            return {{parsetta::TOutcome::Unexpected, false}, {}};
+            return {{parsetta::TOutcome::Unexpected, false}, {}, {}};
         }
+    }
+
+    void AddToGroup(std::unique_ptr<TWorkerGroup>& group, std::size_t taskIndex) {
+        try {
+            group->Pages.Add(FileJobFor(Options, Tasks[taskIndex]), Options.Convert);
+        } catch (const std::exception&) {
+            Report(taskIndex, {{parsetta::TOutcome::Unexpected, false}, {}, {}});
+            return;
+        }
+        group->TaskIndexes.push_back(taskIndex);
+        if (group->Pages.Full()) {
+            HandOver(std::move(group));
+            group = std::make_unique<TWorkerGroup>(GroupLimits);
+        }
+    }
+
+    // Gives a group to the committer, waiting while as many groups wait as there are workers;
+    // commits it here when there is no committer.
+    void HandOver(std::unique_ptr<TWorkerGroup> group) {
+        if (group->Pages.Empty()) {
+            return;
+        }
+        if (!HasCommitter) {
+            CommitGroup(*group);
+            return;
+        }
+        {
+            std::unique_lock lock(QueueMutex);
+            QueueChanged.wait(lock, [this] { return Waiting.size() < MaxWaitingGroups; });
+            Waiting.push_back(std::move(group));
+        }
+        QueueChanged.notify_all();
+    }
+
+    void CommitGroup(TWorkerGroup& group) {
+        std::vector<TDocumentResult> results;
+        try {
+            for (const parsetta::TFileResult& result : group.Pages.Commit()) {
+                results.push_back(DocumentResultOf(result));
+            }
+        } catch (const std::exception&) {
+            // Memory ran out around the commit: every page is whole or absent, but which is
+            // which cannot be told any more.
+            results.assign(group.TaskIndexes.size(),
+                           {{parsetta::TOutcome::Unexpected, false}, {}, {}});
+        }
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            Report(group.TaskIndexes[i], results[i]);
+        }
+        group.TaskIndexes.clear();
+    }
+
+    void Report(std::size_t taskIndex, const TDocumentResult& result) {
+        std::lock_guard lock(ReportMutex);
+        OnDone(Tasks[taskIndex], result);
     }
 
     const std::vector<TDocumentTask>& Tasks;
     const TCliOptions& Options;
     const TDocumentDone& OnDone;
+    const parsetta::TGroupLimits GroupLimits;
+    const std::size_t MaxWaitingGroups;
     std::atomic<std::size_t> NextTask{0};
     std::mutex ReportMutex;
+    bool HasCommitter = false;
+    std::mutex QueueMutex;
+    std::condition_variable QueueChanged;
+    std::deque<std::unique_ptr<TWorkerGroup>> Waiting;
+    bool Closed = false;
 };
+
+// The folders that receive pages, each once.
+std::set<std::string> OutputFolders(const std::vector<TDocumentTask>& tasks,
+                                    const TCliOptions& options) {
+    std::set<std::string> folders;
+    for (const TDocumentTask& task : tasks) {
+        // Only -o names a device or pipe (written into, not replaced).
+        const bool intoDevice =
+            !options.OutputFile.empty() && parsetta::IsDeviceOrPipe(task.OutFile);
+        if (!task.OutFile.empty() && task.ConflictsWith.empty() && !intoDevice) {
+            folders.insert(std::filesystem::path(task.OutFile).parent_path().string());
+        }
+    }
+    return folders;
+}
 
 } // namespace
 
 void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& options,
               const TDocumentDone& onDone) {
-    TBatch batch(tasks, options, onDone);
-    const std::size_t workerCount = std::min<std::size_t>(options.Jobs, tasks.size());
-    std::vector<std::jthread> workers;
-    workers.reserve(workerCount);
-    for (std::size_t i = 0; i < workerCount; ++i) {
-        workers.emplace_back([&batch] { batch.Work(); });
+    if (tasks.empty()) {
+        return;
     }
+    parsetta::RemoveTemporariesOnSignals();
+    for (const std::string& folder : OutputFolders(tasks, options)) {
+        parsetta::RemoveLeftoverTemporaries(folder);
+    }
+
+    const std::size_t workerCount = std::clamp<std::size_t>(options.Jobs, 1, tasks.size());
+    TBatch batch(tasks, options, onDone, GroupLimitsFor(workerCount), workerCount);
+    // Commits run beside the conversions, so that no worker waits for the disk; without that
+    // thread the workers commit their groups themselves.
+    std::jthread committer;
+    try {
+        committer = std::jthread([&batch] { batch.Commit(); });
+        batch.StartCommitter();
+    } catch (const std::system_error&) {
+    }
+    // The calling thread is one of the workers, so the batch is done even when no other thread
+    // can be started (a process or memory limit): it goes on with the workers it has.
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            helpers.reserve(workerCount - 1);
+            for (std::size_t i = 1; i < workerCount; ++i) {
+                helpers.emplace_back([&batch] { batch.Work(); });
+            }
+        } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
+        }
+        batch.Work();
+    }
+    batch.Close();
 }

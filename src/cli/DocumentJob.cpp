@@ -5,8 +5,6 @@
 
 #include <cstdio>
 
-#include <parsetta/Files.h>
-
 namespace {
 
 bool WriteToStandardOutput(std::string_view bytes) {
@@ -15,18 +13,31 @@ bool WriteToStandardOutput(std::string_view bytes) {
 
 } // namespace
 
-TDocumentResult ConvertDocument(const TCliOptions& options, const TDocumentTask& task) {
-    if (!task.ConflictsWith.empty()) {
-        return {{},
-                ShownName(task.OutFile) + " is already the output of " +
-                    ShownName(task.ConflictsWith)};
-    }
-
+parsetta::TFileJob FileJobFor(const TCliOptions& options, const TDocumentTask& task) {
     parsetta::TFileJob job{task.Document, options.TemplateFile, std::nullopt, task.OutFile};
     // Text has no page around it, so it needs no template.
     if (options.TemplateFile.empty() && options.Convert.Format == parsetta::TOutputFormat::Html) {
         job.TemplateText = std::string(DefaultTemplateText());
     }
+    return job;
+}
+
+bool GoesIntoGroup(const TCliOptions& options, const TDocumentTask& task) {
+    return task.ConflictsWith.empty() && options.OutputFile.empty();
+}
+
+TDocumentResult DocumentResultOf(const parsetta::TFileResult& result) {
+    return {result, {}, result.Detail};
+}
+
+TDocumentResult ConvertDocument(const TCliOptions& options, const TDocumentTask& task) {
+    if (!task.ConflictsWith.empty()) {
+        return {{},
+                ShownName(task.OutFile) + " is already the output of " +
+                    ShownName(task.ConflictsWith),
+                {}};
+    }
+    const parsetta::TFileJob job = FileJobFor(options, task);
     const parsetta::TConvertOptions& convert = options.Convert;
 
     if (options.ToStandardOutput()) {
@@ -36,7 +47,12 @@ TDocumentResult ConvertDocument(const TCliOptions& options, const TDocumentTask&
         if (result.Outcome == parsetta::TOutcome::Done && std::fflush(stdout) != 0) {
             result.Outcome = parsetta::TOutcome::OutWriteFailed;
         }
-        return {result, {}};
+        return {result, {}, {}};
     }
-    return {parsetta::ConvertFile(job, convert), {}};
+    // A device or named pipe named by -o (/dev/null, a FIFO a reader waits on) is written
+    // into as standard output is; the engine would refuse to replace it.
+    if (!options.OutputFile.empty() && parsetta::IsDeviceOrPipe(task.OutFile)) {
+        return DocumentResultOf(parsetta::ConvertFileToDevice(job, convert));
+    }
+    return DocumentResultOf(parsetta::ConvertFile(job, convert));
 }

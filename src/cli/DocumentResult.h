@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include <parsetta/Core.h>
+#include <parsetta/Files.h>
 
 struct TDocumentResult {
     // What the engine made of the document; meaningless when `Refusal` is set.
@@ -11,6 +11,9 @@ struct TDocumentResult {
     // Why trd2html did not give the document to the engine at all, as shown to the user (names
     // already escaped); empty when it did.
     std::string Refusal;
+    // What the engine's status alone does not say (a rename refused, a pipe without a reader);
+    // empty when the status says it all.
+    std::string Detail;
 
     bool Converted() const { return Refusal.empty() && Job.Outcome == parsetta::TOutcome::Done; }
 };

@@ -51,10 +51,13 @@ void TProgressReport::DocumentDone(const std::string& document, const TDocumentR
     } else {
         ++Failed;
         ClearBar();
-        const std::string reason =
+        std::string reason =
             result.Refusal.empty()
                 ? StatusAsOneLine(std::string(parsetta::StatusText(result.Job.Outcome)))
                 : result.Refusal;
+        if (!result.Detail.empty()) {
+            reason += " (" + result.Detail + ")";
+        }
         std::fprintf(Out, "trd2html: %s: %s\n", ShownName(document).c_str(), reason.c_str());
     }
     if (ShowsBar &&

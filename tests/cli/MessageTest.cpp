@@ -4,11 +4,24 @@
 #include "EngineTestSupport.h"
 #include "TrdBuilder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <vector>
 
 namespace {
+
+// The lines of `text`, each without its line end.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 namespace fs = std::filesystem;
 
@@ -58,11 +71,14 @@ TEST(Trd2HtmlMessages, ControlCharactersInNamesAreEscaped) {
                     dir.Path(""));
 
     EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_EQ(run.Err, "trd2html: two\\nlines.trd: Input file is not Tovarel file!\n"
-                       "trd2html: missing\\033]0;title\\a.trd: Failed to open TRD-file!\n"
-                       "trd2html: x/a.trd: out\\033[2J/a.html is already the output of a.trd\n"
-                       "trd2html: warning: back\\\\slash.trd: the document was cut short; its "
-                       "last paragraph ends where the file ends\n");
+    // Pages committed together are reported together: the lines come in no fixed order.
+    EXPECT_THAT(Lines(run.Err),
+                testing::UnorderedElementsAre(
+                    "trd2html: two\\nlines.trd: Input file is not Tovarel file!",
+                    "trd2html: missing\\033]0;title\\a.trd: Failed to open TRD-file!",
+                    "trd2html: x/a.trd: out\\033[2J/a.html is already the output of a.trd",
+                    "trd2html: warning: back\\\\slash.trd: the document was cut short; its "
+                    "last paragraph ends where the file ends"));
 
     const TProcessResult badDir = RunTrd2Html({"-d", "page.htm/\x1B", "a.trd"}, dir.Path(""));
     EXPECT_EQ(badDir.Err.rfind("trd2html: cannot create output folder page.htm/\\033: ", 0), 0u)

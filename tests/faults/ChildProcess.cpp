@@ -24,6 +24,13 @@ std::string ApplyLimits(const TChildLimits& limits) {
             return "setrlimit failed";
         }
     }
+    for (const auto& [resource, value] :
+         {std::pair{RLIMIT_NPROC, limits.ProcessLimit}, {RLIMIT_AS, limits.AddressSpaceLimit}}) {
+        const rlimit limit{value.value_or(RLIM_INFINITY), value.value_or(RLIM_INFINITY)};
+        if (value && ::setrlimit(resource, &limit) != 0) {
+            return "setrlimit failed";
+        }
+    }
     if (limits.Unprivileged && ::geteuid() == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(NobodyGroup) != 0 ||
             ::setuid(NobodyUser) != 0) {
@@ -144,10 +151,8 @@ TRunningProgram::TRunningProgram(const std::vector<std::string>& arguments,
 
 TRunningProgram::~TRunningProgram() {
     // A test that failed before waiting must not leave its program running.
-    if (!WaitStatus && Pid > 0) {
-        ::kill(Pid, SIGKILL);
-        int status = 0;
-        ::waitpid(Pid, &status, 0);
+    if (Pid > 0) {
+        Kill();
     }
     if (ErrorPipe >= 0) {
         ::close(ErrorPipe);
@@ -160,6 +165,16 @@ bool TRunningProgram::Finished() {
         WaitStatus = status;
     }
     return WaitStatus.has_value();
+}
+
+void TRunningProgram::Kill() {
+    if (!Finished()) {
+        ::kill(Pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(Pid, &status, 0) != Pid && errno == EINTR) {
+        }
+        WaitStatus = status;
+    }
 }
 
 TProgramResult TRunningProgram::Wait() {

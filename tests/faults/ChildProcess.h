@@ -16,6 +16,11 @@ struct TChildLimits {
     bool Unprivileged = false;
     // RLIMIT_FSIZE with SIGXFSZ ignored: a write past this size fails with EFBIG.
     std::optional<rlim_t> FileSizeLimit;
+    // RLIMIT_NPROC: processes and threads of the child's user. Root is exempt from it, so it
+    // only bites together with `Unprivileged`.
+    std::optional<rlim_t> ProcessLimit;
+    // RLIMIT_AS: bytes of address space, which a new thread's stack needs too.
+    std::optional<rlim_t> AddressSpaceLimit;
 
     static TChildLimits AsNobody() {
         TChildLimits limits;
@@ -50,6 +55,8 @@ public:
 
     // True once the program has ended; does not wait.
     bool Finished();
+    // Ends the program with SIGKILL at whatever it is doing, and waits for it to be gone.
+    void Kill();
     // Waits for the program to end.
     TProgramResult Wait();
 

@@ -1,13 +1,11 @@
-#include "StatusTexts.h"
 #include "FaultFixture.h"
+#include "StatusTexts.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include <parsetta/Text.h>
 #include "TrdBuilder.h"
-
-namespace {
+#include <parsetta/Text.h>
 
 std::string NumberedDocument(int paragraphs) {
     TrdBuilder builder;
@@ -21,6 +19,8 @@ std::string NumberedDocument(int paragraphs) {
     }
     return builder.End().TakeBytes();
 }
+
+namespace {
 
 void OpenToReaders(const std::string& path, std::filesystem::perms perms) {
     std::filesystem::permissions(path, perms, std::filesystem::perm_options::replace);

@@ -9,6 +9,9 @@
 #include "ChildProcess.h"
 #include "EngineTestSupport.h"
 
+// A document of `paragraphs` numbered paragraphs of Farsi text, about 100 bytes of output each.
+std::string NumberedDocument(int paragraphs);
+
 class TFaultFolder {
     // First, so that it exists before the paths into it are formed.
     TTempDir Dir;

@@ -1,14 +1,23 @@
-// The job writes its output under a temporary name first. Files and links that already stand
-// at such names (planted by another user of a shared folder, or left by a crash) are never
-// written through, truncated, removed or taken over.
+// The job writes its output to a temporary file first. Files and links that already stand at
+// temporary names (planted by another user of a shared folder, or left by a crash) are never
+// written through, truncated or taken over; a killed job leaves no temporary file, and a run
+// removes those that killed runs left, and only those.
 #include "StatusTexts.h"
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <parsetta/Files.h>
+
 #include "FaultFixture.h"
+#include "FileLayer.h"
 
 namespace {
 
@@ -104,6 +113,103 @@ TEST(temporary_output, files_at_temporary_names_are_not_reused) {
         EXPECT_EQ(ReadFileBytes(folder.Path(name)), "planted: " + name);
     }
     EXPECT_EQ(folder.Names().size(), 3 + names.size());
+}
+
+} // namespace
+
+namespace {
+
+// A killed trd2html leaves no temporary file: a new page is nameless until it is complete, and
+// then linked straight to its name. (A page that replaces another gets a temporary name for the
+// moment between its link and its rename; the kill trials and the clean-up of leftovers cover
+// that moment.)
+TEST(temporary_output, a_killed_job_leaves_no_temporary_file) {
+    const TFaultFolder folder(30000);
+    const std::string expected = folder.ExpectedOutput(true);
+    for (const int delayMs : {0, 2, 5, 10, 20, 40, 80, 160}) {
+        SCOPED_TRACE("killed after " + std::to_string(delayMs) + " ms");
+        fs::remove(folder.OutPath);
+        TRunningProgram job(
+            {Trd2Html, "-q", "--font-size", "-t", folder.TemplatePath, folder.DocPath}, {});
+        ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+        job.Kill();
+        if (fs::exists(folder.OutPath)) {
+            EXPECT_EQ(ReadFileBytes(folder.OutPath), expected);
+            EXPECT_EQ(folder.Names(),
+                      (std::vector<std::string>{"doc.html", "doc.trd", "page.htm"}));
+        } else {
+            EXPECT_EQ(folder.Names(), (std::vector<std::string>{"doc.trd", "page.htm"}));
+        }
+    }
+}
+
+// Where pages cannot be nameless, their named temporary files are removed when SIGINT or
+// SIGTERM ends the program, and the program still dies of that signal.
+TEST(temporary_output, named_temporaries_are_removed_on_a_signal) {
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        const TFaultFolder folder;
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            parsetta::RemoveTemporariesOnSignals();
+            parsetta::files::TAtomicFile page(folder.OutPath,
+                                              parsetta::files::TTemporaryKind::Named);
+            const bool written = page.IsOpen() && page.Write("half a page");
+            (void)!::write(ready[1], written ? "y" : "n", 1);
+            for (;;) {
+                ::pause();
+            }
+        }
+        ::close(ready[1]);
+        char answer = 0;
+        ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+        ::close(ready[0]);
+        EXPECT_EQ(answer, 'y');
+        // The temporary file is there, and its living writer's lock keeps it from a cleaner.
+        EXPECT_EQ(folder.Names().size(), 4u);
+        EXPECT_EQ(parsetta::RemoveLeftoverTemporaries(folder.Folder()), 0u);
+
+        ::kill(child, signalNumber);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
+        folder.ExpectUntouched();
+    }
+}
+
+// A run removes what killed runs of ours left, and only that: not another program's file, not
+// a link, not another user's file, not the file of a writer that still lives.
+TEST(temporary_output, a_run_removes_only_dead_runs_leftovers) {
+    const TFaultFolder folder;
+    const TTempDir elsewhere;
+    const std::string victim = elsewhere.Write("victim", "must stay");
+    folder.Write(".parsetta-Dead0001", "left by a killed run");
+    folder.Write(".parsetta-notes", "not one of ours");
+    folder.Write(".parsetta-Dead0001.bak", "not one of ours either");
+    fs::create_symlink(victim, folder.Path(".parsetta-Link0001"));
+    folder.Write(".parsetta-Other001", "another user's");
+    ASSERT_EQ(::chown(folder.Path(".parsetta-Other001").c_str(), 65534, 65534), 0);
+    // A writer that still lives holds its temporary file locked.
+    folder.Write(".parsetta-Live0001", "being written");
+    const int live = ::open(folder.Path(".parsetta-Live0001").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    const TProgramResult cli =
+        RunProgram({Trd2Html, "-q", "-t", folder.TemplatePath, folder.DocPath});
+    ::close(live);
+    EXPECT_EQ(cli.ExitCode, 0) << cli.StandardError;
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{".parsetta-Dead0001.bak", ".parsetta-Link0001",
+                                        ".parsetta-Live0001", ".parsetta-Other001",
+                                        ".parsetta-notes", "doc.html", "doc.trd", "page.htm"}));
+    EXPECT_EQ(ReadFileBytes(victim), "must stay");
+
+    // Once its writer is gone, the last one is a leftover too.
+    EXPECT_EQ(parsetta::RemoveLeftoverTemporaries(folder.Folder()), 1u);
+    EXPECT_FALSE(fs::exists(folder.Path(".parsetta-Live0001")));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The conversion job on files: inputs read whole, the output replaced only when complete.
-#include <parsetta/Files.h>
+#include "FileJob.h"
 
-#include "FileLayer.h"
+#include <cerrno>
+#include <system_error>
 
 namespace parsetta {
 namespace {
@@ -50,7 +51,83 @@ bool TemplateMissing(const TFileJob& job, const TConvertOptions& options, const 
     return options.Format == TOutputFormat::Html && !job.TemplateText && !inputs.Template.Opened;
 }
 
+// True when `error` is what the status itself says: a folder that cannot take the page, a disk
+// that is full.
+bool StatusSaysIt(TOutcome outcome, int error) {
+    switch (outcome) {
+    case TOutcome::OutOpenFailed:
+    case TOutcome::HtmAndOutOpenFailed:
+        return error == ENOENT || error == ENOTDIR || error == EACCES || error == EROFS;
+    case TOutcome::OutWriteFailed:
+        return error == ENOSPC || error == EDQUOT || error == EFBIG;
+    default:
+        return false;
+    }
+}
+
+// The status when the output could not be opened, after the template's own failure if any.
+TOutcome OpenFailure(bool templateMissing) {
+    return templateMissing ? TOutcome::HtmAndOutOpenFailed : TOutcome::OutOpenFailed;
+}
+
 } // namespace
+
+namespace files {
+namespace {
+
+// Reads the inputs, opens `TOutput` at `job.Output` once they are known to be good, and
+// converts into it. Gives the output when the job is done so far; otherwise nothing, with
+// `result` saying why.
+template <class TOutput>
+std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& options,
+                                    TFileResult& result) {
+    TInputs inputs;
+    if (const std::optional<TOutcome> problem = ReadInputs(job, options, true, inputs)) {
+        result.Outcome = *problem;
+        return nullptr;
+    }
+    const bool templateMissing = TemplateMissing(job, options, inputs);
+    auto output = std::make_unique<TOutput>(job.Output);
+    if (!output->IsOpen()) {
+        FailOutput(result, OpenFailure(templateMissing), output->Failure());
+        return nullptr;
+    }
+    if (templateMissing) {
+        result.Outcome = TOutcome::HtmOpenFailed;
+        return nullptr;
+    }
+    static_cast<TJobResult&>(result) =
+        ConvertBytes(inputs.Document.Bytes, inputs.TemplateText, options,
+                     [&output](std::string_view bytes) { return output->Write(bytes); });
+    if (result.Outcome == TOutcome::OutWriteFailed) {
+        FailOutput(result, TOutcome::OutWriteFailed, output->Failure());
+    }
+    if (result.Outcome != TOutcome::Done) {
+        return nullptr;
+    }
+    return output;
+}
+
+} // namespace
+
+void FailOutput(TFileResult& result, TOutcome outcome, const TFailure& failure) {
+    result.Outcome = outcome;
+    result.Detail.clear();
+    if (failure.Step == nullptr || (failure.Error != 0 && StatusSaysIt(outcome, failure.Error))) {
+        return;
+    }
+    result.Detail = failure.Step;
+    if (failure.Error != 0) {
+        result.Detail += ": " + std::generic_category().message(failure.Error);
+    }
+}
+
+std::unique_ptr<TAtomicFile> WritePage(const TFileJob& job, const TConvertOptions& options,
+                                       TFileResult& result) {
+    return RunJobInto<TAtomicFile>(job, options, result);
+}
+
+} // namespace files
 
 std::string OutputPathFor(std::string_view documentPath, TOutputFormat format) {
     const std::string_view extension = format == TOutputFormat::Text ? "txt" : "html";
@@ -64,29 +141,18 @@ std::string OutputPathFor(std::string_view documentPath, TOutputFormat format) {
     return path;
 }
 
-TJobResult ConvertFile(const TFileJob& job, const TConvertOptions& options) {
+TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options) {
+    TFileResult result;
     try {
-        TInputs inputs;
-        if (const std::optional<TOutcome> problem = ReadInputs(job, options, true, inputs)) {
-            return {*problem};
+        const std::unique_ptr<files::TAtomicFile> page = files::WritePage(job, options, result);
+        if (page && !page->Commit()) {
+            files::FailOutput(result, TOutcome::OutWriteFailed, page->Failure());
         }
-        const bool templateMissing = TemplateMissing(job, options, inputs);
-        files::TAtomicFile output(job.Output);
-        if (templateMissing || !output.IsOpen()) {
-            return {!output.IsOpen() ? (templateMissing ? TOutcome::HtmAndOutOpenFailed
-                                                        : TOutcome::OutOpenFailed)
-                                     : TOutcome::HtmOpenFailed};
-        }
-        TJobResult result =
-            ConvertBytes(inputs.Document.Bytes, inputs.TemplateText, options,
-                         [&output](std::string_view bytes) { return output.Write(bytes); });
-        if (result.Outcome == TOutcome::Done && !output.Commit()) {
-            result.Outcome = TOutcome::OutWriteFailed;
-        }
-        return result;
     } catch (...) {
-        return {TOutcome::Unexpected};
+        result = {};
+        result.Outcome = TOutcome::Unexpected;
     }
+    return result;
 }
 
 TJobResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,
@@ -103,6 +169,21 @@ TJobResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options
     } catch (...) {
         return {TOutcome::Unexpected};
     }
+}
+
+bool IsDeviceOrPipe(const std::string& path) {
+    return files::IsDeviceOrPipe(path);
+}
+
+TFileResult ConvertFileToDevice(const TFileJob& job, const TConvertOptions& options) {
+    TFileResult result;
+    try {
+        files::RunJobInto<files::TDeviceOutput>(job, options, result);
+    } catch (...) {
+        result = {};
+        result.Outcome = TOutcome::Unexpected;
+    }
+    return result;
 }
 
 } // namespace parsetta

@@ -1,11 +1,15 @@
 #include "FileLayer.h"
 
+#include "TemporaryNames.h"
+
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
-#include <random>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace parsetta::files {
@@ -27,24 +31,60 @@ private:
     int Fd;
 };
 
-// Creates a new file under a fresh name from `prefix`, exclusively: it never opens an existing
-// file or link. Unlike mkstemp's 0600 it asks for 0666, so the process's umask gives the new page
-// the permissions of any other file the user creates.
-int CreateExclusively(const std::string& prefix, std::string& path) {
-    static constexpr char letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        path = prefix;
-        for (int i = 0; i < 8; ++i) {
-            path += letters[generator() % (sizeof letters - 1)];
+// Writes all of `bytes` to `fd`; false with `error` set when the system refused them.
+bool WriteAll(int fd, std::string_view bytes, int& error) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
         }
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            return false;
         }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return -1;
+    return true;
+}
+
+void LockExclusively(int fd) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// Gives the nameless file `fd` the name `path`. Through /proc where it is mounted; otherwise
+// AT_EMPTY_PATH, which needs the privilege to open files by descriptor.
+bool LinkNameless(int fd, const std::string& path) {
+    char procPath[64];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, procPath, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return true;
+    }
+#ifdef AT_EMPTY_PATH
+    if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
+        return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+    }
+#endif
+    return false;
+}
+
+// True when a nameless file can be given a name later: through /proc, or by descriptor with
+// the privilege that AT_EMPTY_PATH needs. Otherwise pages take the named way from the start.
+bool CanNameNamelessFiles() {
+    static const bool can = ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0;
+    return can;
+}
+
+// True when the running kernel's syncfs reports write errors (Linux 5.8 and later).
+bool SyncfsReportsErrors() {
+    static const bool reports = [] {
+        utsname name{};
+        int major = 0;
+        int minor = 0;
+        return ::uname(&name) == 0 && std::sscanf(name.release, "%d.%d", &major, &minor) == 2 &&
+               (major > 5 || (major == 5 && minor >= 8));
+    }();
+    return reports;
 }
 
 // Fresh memory costs a page fault for each 4 KiB page at its first touch, and for a large
@@ -66,12 +106,12 @@ void PreferHugePages(char* data, std::size_t size) {
 #endif
 }
 
+} // namespace
+
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
-
-} // namespace
 
 TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit) {
     TFileRead result;
@@ -121,19 +161,35 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-TAtomicFile::TAtomicFile(std::string target) : Target(std::move(target)) {
+TAtomicFile::TAtomicFile(std::string target, TTemporaryKind kind) : TargetPath(std::move(target)) {
+    if (TargetPath.empty()) {
+        Fail("no output named", 0);
+        return;
+    }
     struct stat info {};
-    const bool exists = ::stat(Target.c_str(), &info) == 0;
-    if (Target.empty() || (exists && S_ISDIR(info.st_mode))) {
+    const bool exists = ::stat(TargetPath.c_str(), &info) == 0;
+    // A folder, device, pipe or socket is never replaced by a page.
+    if (exists && !S_ISREG(info.st_mode)) {
+        Fail("not a regular file", 0);
         return;
     }
-    Fd = CreateExclusively(FolderOf(Target) + ".parsetta-", TempPath);
-    if (Fd < 0) {
-        TempPath.clear();
+    const std::string folder = FolderOf(TargetPath);
+    const bool nameless = kind == TTemporaryKind::NamelessWherePossible && CreateNameless(folder);
+    if (!nameless && (LastFailure.Step != nullptr || !CreateNamed(folder))) {
         return;
     }
-    // A page that replaces an earlier one keeps that one's permissions.
-    if (exists && S_ISREG(info.st_mode) && ::fchmod(Fd, info.st_mode & 07777) != 0) {
+    struct stat created {};
+    if (::fstat(Fd, &created) != 0) {
+        Fail("cannot create a temporary file", errno);
+        Discard();
+        return;
+    }
+    DeviceId = created.st_dev;
+    TargetExisted = exists;
+    // A page that replaces an earlier one keeps that one's permissions, but never its
+    // set-user-ID, set-group-ID or sticky bits: those are not ours to hand on.
+    if (exists && ::fchmod(Fd, info.st_mode & 0777) != 0) {
+        Fail("cannot set the permissions", errno);
         Discard();
     }
 }
@@ -142,42 +198,215 @@ TAtomicFile::~TAtomicFile() {
     Discard();
 }
 
+bool TAtomicFile::Fail(const char* step, int error) {
+    LastFailure = {step, error};
+    return false;
+}
+
+// Nameless until complete: a killed process leaves nothing. False with no failure recorded
+// when this file system cannot make nameless files.
+bool TAtomicFile::CreateNameless(const std::string& folder) {
+#ifdef O_TMPFILE
+    if (!CanNameNamelessFiles()) {
+        return false;
+    }
+    Fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (Fd >= 0) {
+        LockExclusively(Fd);
+        return true;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return Fail("cannot create a temporary file", errno);
+    }
+#else
+    (void)folder;
+#endif
+    return false;
+}
+
+// Where files cannot be nameless: an exclusive new name, never an existing file or link.
+// Unlike mkstemp's 0600 it asks for 0666, so that the umask gives the new page the permissions
+// of any other file the user creates.
+bool TAtomicFile::CreateNamed(const std::string& folder) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        TempPath = NewTemporaryPath(folder);
+        TempSlot = RegisterTemporary(TempPath);
+        if (TempSlot == Stopping) {
+            TempPath.clear();
+            return Fail("cannot create a temporary file", EINTR);
+        }
+        Fd = ::open(TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (Fd < 0) {
+            const int error = errno;
+            UnregisterTemporary(TempSlot);
+            TempSlot = -1;
+            TempPath.clear();
+            if (error == EEXIST) {
+                continue;
+            }
+            return Fail("cannot create a temporary file", error);
+        }
+        LockExclusively(Fd);
+        // A cleaner of leftovers that took the file between its creation and our lock has
+        // removed it: start again under a new name.
+        struct stat info {};
+        if (::fstat(Fd, &info) == 0 && info.st_nlink > 0) {
+            return true;
+        }
+        ::close(Fd);
+        Fd = -1;
+        UnregisterTemporary(TempSlot);
+        TempSlot = -1;
+        TempPath.clear();
+    }
+    return Fail("cannot create a temporary file", EEXIST);
+}
+
 bool TAtomicFile::Write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(Fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+    int error = 0;
+    if (!WriteAll(Fd, bytes, error)) {
+        return Fail("cannot write", error);
+    }
+    Written += bytes.size();
+    return true;
+}
+
+bool TAtomicFile::Flush() {
+    if (::fsync(Fd) != 0) {
+        Fail("cannot flush to the disk", errno);
+        Discard();
+        return false;
     }
     return true;
 }
 
-bool TAtomicFile::Commit() {
-    const bool synced = ::fsync(Fd) == 0;
-    const bool closed = ::close(Fd) == 0;
-    Fd = -1;
-    const bool stored = synced && closed;
-    if (!stored || ::rename(TempPath.c_str(), Target.c_str()) != 0) {
+// A nameless file gets a fresh temporary name first: link cannot replace an existing name, and
+// rename then replaces the target in one step.
+bool TAtomicFile::GiveName() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        TempPath = NewTemporaryPath(FolderOf(TargetPath));
+        TempSlot = RegisterTemporary(TempPath);
+        if (TempSlot == Stopping) {
+            TempPath.clear();
+            return Fail("cannot name the temporary file", EINTR);
+        }
+        if (LinkNameless(Fd, TempPath)) {
+            return true;
+        }
+        const int error = errno;
+        UnregisterTemporary(TempSlot);
+        TempSlot = -1;
+        TempPath.clear();
+        if (error != EEXIST) {
+            return Fail("cannot name the temporary file", error);
+        }
+    }
+    return Fail("cannot name the temporary file", EEXIST);
+}
+
+bool TAtomicFile::Publish() {
+    // A new page gets its name directly: link creates it complete, in one step, and never
+    // replaces a file that appeared meanwhile (that one is replaced by a rename, below).
+    if (TempPath.empty() && !TargetExisted && LinkNameless(Fd, TargetPath)) {
+        ::close(Fd);
+        Fd = -1;
+        return true;
+    }
+    if (TempPath.empty() && !GiveName()) {
         Discard();
         return false;
     }
+    if (::rename(TempPath.c_str(), TargetPath.c_str()) != 0) {
+        Fail("cannot rename into place", errno);
+        Discard();
+        return false;
+    }
+    UnregisterTemporary(TempSlot);
+    TempSlot = -1;
     TempPath.clear();
+    // Closing releases the lock only now that no temporary name is left.
+    ::close(Fd);
+    Fd = -1;
     return true;
 }
 
 void TAtomicFile::Discard() {
+    // The name goes first, while the lock still says that this writer lives.
+    if (!TempPath.empty()) {
+        ::unlink(TempPath.c_str());
+        UnregisterTemporary(TempSlot);
+        TempSlot = -1;
+        TempPath.clear();
+    }
     if (Fd >= 0) {
         ::close(Fd);
         Fd = -1;
     }
-    if (!TempPath.empty()) {
-        ::unlink(TempPath.c_str());
-        TempPath.clear();
+}
+
+bool IsDeviceOrPipe(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
+}
+
+TDeviceOutput::TDeviceOutput(const std::string& path) {
+    // Not blocking: a pipe without a reader fails with ENXIO instead of waiting for one.
+    Fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (Fd < 0) {
+        LastFailure = {errno == ENXIO ? "no process reads the named pipe" : "cannot open",
+                       errno == ENXIO ? 0 : errno};
+        return;
     }
+    struct stat info {};
+    const int flags = ::fcntl(Fd, F_GETFL);
+    if (::fstat(Fd, &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+        LastFailure = {"not a device or a named pipe", 0};
+    } else if (flags < 0 || ::fcntl(Fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        // From here on a full pipe waits for its reader, as any writer does.
+        LastFailure = {"cannot open", errno};
+    } else {
+        return;
+    }
+    ::close(Fd);
+    Fd = -1;
+}
+
+TDeviceOutput::~TDeviceOutput() {
+    if (Fd >= 0) {
+        ::close(Fd);
+    }
+}
+
+bool TDeviceOutput::Write(std::string_view bytes) {
+    int error = 0;
+    if (!WriteAll(Fd, bytes, error)) {
+        LastFailure = {"cannot write", error};
+        return false;
+    }
+    return true;
+}
+
+bool FlushFileSystemOf(int fd) {
+#ifdef __linux__
+    return SyncfsReportsErrors() && ::syncfs(fd) == 0;
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
+bool FlushFolder(const std::string& folder, TFailure& failure) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        failure = {"renamed into place, but its folder cannot be flushed to the disk", errno};
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 } // namespace parsetta::files

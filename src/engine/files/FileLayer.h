@@ -1,9 +1,11 @@
-// The conversion job's file operations: reading whole files and replacing a file atomically.
+// The conversion job's file operations: reading whole files, replacing a file atomically, and
+// writing into a device or a named pipe.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace parsetta::files {
 
@@ -21,12 +23,31 @@ TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit);
 // True when both paths name one existing file (through links too).
 bool SameFile(const std::string& a, const std::string& b);
 
-// A new file that replaces `target` only when `Commit` succeeds. Until then the bytes go to a
-// temporary file of its own, created exclusively in the target's folder, so that a failed or
-// interrupted job leaves any previous file at `target` exactly as it was.
+// The folder part of `path` with its final "/", or "" for a bare name.
+std::string FolderOf(const std::string& path);
+
+// Which step of an output failed, and the system's error number (0 when the step itself is the
+// whole story, as for an output that is not a regular file).
+struct TFailure {
+    const char* Step = nullptr;
+    int Error = 0;
+};
+
+// Where a temporary page's bytes wait. Named is the way of systems without nameless files;
+// asking for it elsewhere lets that way be exercised too.
+enum class TTemporaryKind { NamelessWherePossible, Named };
+
+// A new file that replaces `target` only when it is complete. Until then the bytes go to a file
+// of its own in the target's folder: nameless where the system allows (O_TMPFILE), otherwise
+// created exclusively under a fresh ".parsetta-" name. Either way the file is locked (flock)
+// for as long as this object holds it, which tells a cleaner that its writer still lives.
+// Destroying the object before `Publish` leaves any previous file at `target` as it was and
+// removes the temporary file.
 class TAtomicFile {
 public:
-    explicit TAtomicFile(std::string target);
+    // Refuses (IsOpen false) a target that exists and is not a regular file or a link to one.
+    explicit TAtomicFile(std::string target,
+                         TTemporaryKind kind = TTemporaryKind::NamelessWherePossible);
     ~TAtomicFile();
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
@@ -34,15 +55,69 @@ public:
     bool IsOpen() const { return Fd >= 0; }
     // Writes all of `bytes`; false when the file system refused them (a full disk).
     bool Write(std::string_view bytes);
-    // Flushes the bytes to the disk and renames the file over the target.
-    bool Commit();
+    // Bytes written so far.
+    std::uint64_t Size() const { return Written; }
+    // The open temporary file, for flushing its whole file system at once.
+    int Descriptor() const { return Fd; }
+    dev_t Device() const { return DeviceId; }
+    const std::string& Target() const { return TargetPath; }
+
+    // Flushes this file's bytes to the disk.
+    bool Flush();
+    // Puts the (flushed) file in place: linked to the target's name when there was none,
+    // renamed over the target otherwise. The object then holds nothing.
+    bool Publish();
+    // Flush, then Publish: a page on its own.
+    bool Commit() { return Flush() && Publish(); }
+
+    // What went wrong in the last step that failed.
+    const TFailure& Failure() const { return LastFailure; }
 
 private:
+    bool Fail(const char* step, int error);
+    bool CreateNameless(const std::string& folder);
+    bool CreateNamed(const std::string& folder);
+    bool GiveName();
     void Discard();
 
-    std::string Target;
+    std::string TargetPath;
+    // Empty while the file is nameless.
     std::string TempPath;
+    // The slot that lets a signal handler remove `TempPath`; -1 when none.
+    int TempSlot = -1;
     int Fd = -1;
+    dev_t DeviceId = 0;
+    bool TargetExisted = false;
+    std::uint64_t Written = 0;
+    TFailure LastFailure;
 };
+
+// An existing character device or named pipe, opened for writing. A pipe that no process reads
+// is a failure at once, never a wait.
+class TDeviceOutput {
+public:
+    explicit TDeviceOutput(const std::string& path);
+    ~TDeviceOutput();
+    TDeviceOutput(const TDeviceOutput&) = delete;
+    TDeviceOutput& operator=(const TDeviceOutput&) = delete;
+
+    bool IsOpen() const { return Fd >= 0; }
+    bool Write(std::string_view bytes);
+    const TFailure& Failure() const { return LastFailure; }
+
+private:
+    int Fd = -1;
+    TFailure LastFailure;
+};
+
+// True when `path` names an existing character device or named pipe (through links).
+bool IsDeviceOrPipe(const std::string& path);
+
+// Flushes every file of the file system that holds `fd` and reports any write error since `fd`
+// was opened. False when it failed, or when this system cannot say (then flush file by file).
+bool FlushFileSystemOf(int fd);
+
+// Flushes the folder's entries (names created or renamed in it) to the disk.
+bool FlushFolder(const std::string& folder, TFailure& failure);
 
 } // namespace parsetta::files

@@ -1,10 +1,15 @@
 // The file layer on the byte core: documents and templates read from files, pages written to
-// files that are replaced only when complete.
+// files that are replaced only when complete, alone or in groups that are flushed together.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Core.h"
 
@@ -24,12 +29,87 @@ struct TFileJob {
     std::string Output;
 };
 
-// Reads the document and the template and replaces `job.Output` atomically: on every failure
-// an earlier file at `job.Output` is left exactly as it was.
-TJobResult ConvertFile(const TFileJob& job, const TConvertOptions& options);
+// A job's result with what the status alone does not say. `Detail` is empty when the status is
+// the whole story (a full disk, a folder that refuses new files, a missing document); otherwise
+// it names the step that failed and the system's reason, for a program to print after the
+// status: "cannot rename into place: Operation not permitted", "not a regular file",
+// "no process reads the named pipe". The status texts themselves never change.
+struct TFileResult : TJobResult {
+    std::string Detail;
+};
+
+// Reads the document and the template and replaces `job.Output` atomically: the page is written
+// to a temporary file in the output's folder, nameless where the system allows, flushed to the
+// disk and renamed over `job.Output`. On every failure an earlier file at `job.Output` is left
+// exactly as it was and no temporary file remains. An existing `job.Output` that is not a regular
+// file (or a link to one) is refused with `TOutcome::OutOpenFailed` and left alone. A replaced
+// page keeps the permission bits (0777) of the one it replaces.
+TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options);
 
 // The same job with the output going to `sink`; `job.Output` is not used.
 TJobResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,
                              const TByteSink& sink);
+
+// True when `path` names an existing character device or named pipe (through links).
+bool IsDeviceOrPipe(const std::string& path);
+
+// The same job written straight into the existing device or named pipe `job.Output`. A pipe
+// that no process reads fails at once with `TOutcome::OutOpenFailed`, never waits.
+TFileResult ConvertFileToDevice(const TFileJob& job, const TConvertOptions& options);
+
+// How much a group holds before it should be committed: few enough pages that their open
+// temporary files stay within the process's descriptors, few enough bytes that little is at
+// risk and the page cache is not flooded, and pages no older than `Age`, so that a slow batch
+// still shows its progress every so often.
+struct TGroupLimits {
+    std::size_t Pages = 256;
+    std::uint64_t Bytes = std::uint64_t{64} << 20;
+    std::chrono::milliseconds Age{1000};
+};
+
+// Pages written as a group and flushed to the disk together: one flush of each file system
+// (syncfs on Linux; one fsync per page where that cannot report write errors) instead of one
+// per page, which is most of the time of a batch of small pages. Each page is written to its
+// own nameless temporary file as its job runs; `Commit` flushes them all, then puts each in
+// place (linked to its name when new, renamed over the earlier page otherwise), then flushes
+// the folders that changed. The promise of `ConvertFile` holds for every page: after a crash
+// at any moment a page is absent, its earlier content, or the complete new page; a page whose
+// flush or rename fails replaces nothing and is reported as "Failed to write OUT-file!", and
+// the others are judged on their own. Used by one thread at a time (it may be filled on one
+// and committed on another).
+class TOutputGroup {
+public:
+    explicit TOutputGroup(TGroupLimits limits = {});
+    // Pages not committed are discarded: no earlier output is touched.
+    ~TOutputGroup();
+    TOutputGroup(const TOutputGroup&) = delete;
+    TOutputGroup& operator=(const TOutputGroup&) = delete;
+
+    // Runs the job with its page held in the group. A job that fails before its page is
+    // complete is finished at once; its result comes with the others at `Commit`.
+    void Add(const TFileJob& job, const TConvertOptions& options);
+    // True when the group has reached its limits and should be committed.
+    bool Full() const;
+    bool Empty() const;
+    // Flushes and renames every page, and gives the results in the order of `Add`. The group is
+    // empty afterwards.
+    std::vector<TFileResult> Commit();
+
+private:
+    struct TPages;
+    TGroupLimits Limits;
+    std::unique_ptr<TPages> Pages;
+};
+
+// Removes from `folder` ("" for the working folder, otherwise ending in "/" or not) the
+// temporary pages that killed runs left: files named as this layer names them, owned by this
+// user, that no living writer holds (each writer keeps an exclusive flock on its temporary
+// file). Returns how many were removed.
+std::size_t RemoveLeftoverTemporaries(const std::string& folder);
+
+// Installs handlers for SIGINT, SIGTERM and SIGHUP (those not ignored) that remove the
+// temporary pages that have a name at that moment, then end the process by the same signal.
+// For programs; a library never installs it by itself.
+void RemoveTemporariesOnSignals();
 
 } // namespace parsetta

@@ -1,0 +1,21 @@
+// The file job's steps that the single page and the group of pages share.
+#pragma once
+
+#include <memory>
+
+#include <parsetta/Files.h>
+
+#include "FileLayer.h"
+
+namespace parsetta::files {
+
+// Reads the inputs and writes the page into its temporary file, not yet flushed. Gives the
+// page when the job has got that far; otherwise nothing, with `result` saying why.
+std::unique_ptr<TAtomicFile> WritePage(const TFileJob& job, const TConvertOptions& options,
+                                       TFileResult& result);
+
+// Ends `result` with `outcome`, and with the failure's detail where the status alone does not
+// say what happened.
+void FailOutput(TFileResult& result, TOutcome outcome, const TFailure& failure);
+
+} // namespace parsetta::files

@@ -1,0 +1,30 @@
+// The names of temporary pages: how they are formed, and the table of those that exist right
+// now, which a signal handler can remove before the process dies.
+#pragma once
+
+#include <string>
+
+namespace parsetta::files {
+
+// A fresh name for a temporary page in `folder` ("" or a path ending in "/"):
+// ".parsetta-" and eight letters or digits.
+std::string NewTemporaryPath(const std::string& folder);
+
+// True when `name` (a file name, no folder) has the form `NewTemporaryPath` gives.
+bool IsTemporaryName(const std::string& name);
+
+// What `RegisterTemporary` gives instead of a slot.
+inline constexpr int NoFreeSlot = -1; // the file is then not removed on a signal (the next
+                                      // run's clean-up of leftovers still removes it)
+inline constexpr int Stopping = -2;   // a signal is ending the process: create nothing
+
+// Records `path` before the file is created under it, so that `RemoveNamedTemporaries` finds
+// it. Returns the slot to give back, or one of the two values above.
+int RegisterTemporary(const std::string& path);
+// Forgets a slot once its file is renamed or removed; a negative slot is ignored.
+void UnregisterTemporary(int slot);
+
+// Removes every registered file. Async-signal-safe: only atomics, a local copy and unlink.
+void RemoveNamedTemporaries();
+
+} // namespace parsetta::files
