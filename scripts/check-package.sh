@@ -93,7 +93,9 @@ for document in "$work/docs/sample.trd" "$work/docs/LETTER.TRD"; do
 done
 [ "$(xdg-mime query default application/x-tovarel-document)" = parsetta.desktop ] ||
   fail "Parsetta is not the application for .trd documents"
-gio mime application/x-tovarel-document | grep -q "^Registered applications:" ||
+# Read whole before it is searched: `grep -q` leaving a pipe early would end gio with SIGPIPE.
+applications=$(gio mime application/x-tovarel-document)
+grep -q "^Registered applications:" <<<"$applications" ||
   fail "gio offers no application for .trd documents"
 # The entry's action "Convert to HTML", run on two chosen documents.
 action=$(sed -n '/^\[Desktop Action convert\]/,/^\[/s/^Exec=//p' "$root/usr/share/applications/parsetta.desktop")

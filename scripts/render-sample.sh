@@ -9,7 +9,7 @@ build_dir=${1:-build/release}
 trd2html="$build_dir/src/cli/trd2html"
 
 # Chromium and a font with Persian glyphs come from Debian; nothing else is downloaded.
-if ! command -v chromium >/dev/null || ! fc-list | grep -q "Noto Naskh Arabic"; then
+if ! command -v chromium >/dev/null || ! grep -q "Noto Naskh Arabic" <<<"$(fc-list)"; then
   sudo_if_needed=()
   [ "$(id -u)" -ne 0 ] && sudo_if_needed=(sudo)
   "${sudo_if_needed[@]}" apt-get update
