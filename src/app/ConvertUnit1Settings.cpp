@@ -12,7 +12,7 @@
 #include "MessageBox.h"
 #include "PathBytes.h"
 #include "SettingsText.h"
-#include "files/FileLayer.h"
+#include <parsetta/Files.h>
 
 namespace {
 constexpr char SettingsName[] = "convert.ini";
@@ -118,19 +118,11 @@ void TForm1::SaveSettings() {
                                  "</TRD>\r\n<HTM>" + TemplateDir + TrimmedBytes(edHTML->text()) +
                                  "</HTM>\r\n<CBS>" + Flag(CheckBox1) + Flag(CheckBox2) +
                                  Flag(CheckBox3) + "</CBS>\r\n";
-    const std::string path = AppDir + SettingsName;
-    std::error_code error;
-    // Something else by that name (a folder, a pipe) is not ours to replace.
-    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
-        return;
-    }
     // Written beside it and renamed over it, so that a full disk or a crash never leaves half a
-    // file, and a link by that name is replaced rather than written through. A file that cannot
-    // be written is not worth interrupting the user for; the next save tries again.
-    parsetta::files::TAtomicFile file(path);
-    if (file.IsOpen() && file.Write(settings)) {
-        file.Commit();
-    }
+    // file, and a link by that name is replaced rather than written through; something else by
+    // that name (a folder, a pipe) is not ours to replace. A file that cannot be written is not
+    // worth interrupting the user for; the next save tries again.
+    parsetta::ReplaceFile(AppDir + SettingsName, settings);
 }
 
 std::string TForm1::ReadTag(const std::string& text, const std::string& tag) {
