@@ -30,7 +30,7 @@ std::optional<TOutcome> ReadInputs(const TFileJob& job, const TConvertOptions& o
     if (inputs.Document.TooLarge) {
         return TOutcome::TooLarge;
     }
-    if (const std::optional<TOutcome> problem = DocumentProblem(inputs.Document.Bytes)) {
+    if (const std::optional<TOutcome> problem = DocumentProblem(inputs.Document.Bytes())) {
         return problem;
     }
     const bool readsTemplate = options.Format == TOutputFormat::Html && !job.TemplateText;
@@ -42,7 +42,7 @@ std::optional<TOutcome> ReadInputs(const TFileJob& job, const TConvertOptions& o
         inputs.TemplateText = *job.TemplateText;
     } else if (readsTemplate) {
         inputs.Template = files::ReadWholeFile(job.Template, INT64_MAX);
-        inputs.TemplateText = inputs.Template.Bytes;
+        inputs.TemplateText = inputs.Template.Bytes();
     }
     return std::nullopt;
 }
@@ -97,7 +97,7 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
         return nullptr;
     }
     static_cast<TJobResult&>(result) =
-        ConvertBytes(inputs.Document.Bytes, inputs.TemplateText, options,
+        ConvertBytes(inputs.Document.Bytes(), inputs.TemplateText, options,
                      [&output](std::string_view bytes) { return output->Write(bytes); });
     if (result.Outcome == TOutcome::OutWriteFailed) {
         FailOutput(result, TOutcome::OutWriteFailed, output->Failure());
@@ -165,7 +165,7 @@ TJobResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options
         if (TemplateMissing(job, options, inputs)) {
             return {TOutcome::HtmOpenFailed};
         }
-        return ConvertBytes(inputs.Document.Bytes, inputs.TemplateText, options, sink);
+        return ConvertBytes(inputs.Document.Bytes(), inputs.TemplateText, options, sink);
     } catch (...) {
         return {TOutcome::Unexpected};
     }

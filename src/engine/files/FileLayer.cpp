@@ -132,25 +132,23 @@ TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit) {
         return result;
     }
     const auto size = static_cast<std::size_t>(info.st_size);
-    result.Bytes.reserve(size);
-    PreferHugePages(result.Bytes.data(), size);
-    result.Bytes.resize(size);
+    result.Buffer.reset(new char[size]);
+    PreferHugePages(result.Buffer.get(), size);
     std::size_t done = 0;
-    while (done < result.Bytes.size()) {
-        const ssize_t n = ::read(fd, result.Bytes.data() + done, result.Bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = ::read(fd, result.Buffer.get() + done, size - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
-            result.Bytes.clear(); // a failed read counts as no bytes at all
-            return result;
+            return result; // a failed read counts as no bytes at all
         }
         if (n == 0) {
             break; // the file shrank while we read it
         }
         done += static_cast<std::size_t>(n);
     }
-    result.Bytes.resize(done);
+    result.Size = done;
     return result;
 }
 

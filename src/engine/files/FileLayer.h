@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -15,7 +16,12 @@ struct TFileRead {
     // True when the file holds `sizeLimit` bytes or more; nothing is read then.
     bool TooLarge = false;
     // The file's bytes; empty when the read itself failed.
-    std::string Bytes;
+    std::string_view Bytes() const { return {Buffer.get(), Size}; }
+
+    // Room that is not filled before the read fills it: for a large document, filling it first
+    // would touch every page of it twice.
+    std::unique_ptr<char[]> Buffer;
+    std::size_t Size = 0;
 };
 
 TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit);
