@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The name under which two spellings of one file compare equal ("a/../x.html", "./x.html").
-std::string SameFileKey(const std::string& path) {
+std::string SameFileKey(const fs::path& path) {
     std::error_code error;
     fs::path key = fs::weakly_canonical(fs::absolute(path, error), error);
     if (error) {
@@ -19,10 +19,37 @@ std::string SameFileKey(const std::string& path) {
     return key.string();
 }
 
+// `SameFileKey` for the outputs of a batch, which mostly share a few folders: each folder is
+// resolved once, and only an output that is itself a link, or names no file of its own, is
+// resolved in full. Resolving every path through every folder above it cost a dozen system
+// calls per document.
+class TSameFileKeys {
+public:
+    std::string Of(const std::string& output) {
+        const fs::path path(output);
+        std::error_code error;
+        const fs::path name = path.filename();
+        if (name.empty() || name == "." || name == ".." ||
+            fs::is_symlink(fs::symlink_status(path, error))) {
+            return SameFileKey(path);
+        }
+        const std::string folder = path.parent_path().string();
+        auto known = Folders.find(folder);
+        if (known == Folders.end()) {
+            known = Folders.emplace(folder, SameFileKey(folder.empty() ? "." : folder)).first;
+        }
+        return (fs::path(known->second) / name).string();
+    }
+
+private:
+    std::map<std::string, std::string> Folders;
+};
+
 } // namespace
 
 std::vector<TDocumentTask> PlanDocuments(const TCliOptions& options) {
     std::map<std::string, std::string> writerOfOutput;
+    TSameFileKeys keys;
     std::vector<TDocumentTask> tasks;
     tasks.reserve(options.Documents.size());
 
@@ -39,7 +66,7 @@ std::vector<TDocumentTask> PlanDocuments(const TCliOptions& options) {
                         .string();
             }
             const auto [entry, isFirst] =
-                writerOfOutput.try_emplace(SameFileKey(task.OutFile), document);
+                writerOfOutput.try_emplace(keys.Of(task.OutFile), document);
             if (!isFirst) {
                 task.ConflictsWith = entry->second;
             }

@@ -77,6 +77,40 @@ TEST(Trd2HtmlBatch, SecondDocumentForTheSameOutputIsRefused) {
               "trd2html: b/letter.trd: out/letter.html is already the output of a/letter.trd\n");
 }
 
+// One page reached by other spellings of its path: through "..", through a folder that is a link,
+// and through an output name that is itself a link to it (a page from an earlier run).
+TEST(Trd2HtmlBatch, OtherSpellingsOfTheSameOutputAreRefused) {
+    const struct {
+        const char* Name;
+        const char* Second;
+    } cases[] = {
+        {"through ..", "a/../a/letter.trd"},
+        {"through a linked folder", "linked/letter.trd"},
+        {"through a linked output", "c/letter.trd"},
+    };
+    for (const auto& c : cases) {
+        TTempDir dir;
+        fs::create_directories(dir.Path("a"));
+        fs::create_directories(dir.Path("c"));
+        fs::create_directory_symlink("a", dir.Path("linked"));
+        dir.Write("page.htm", TestTemplate);
+        const std::string first = MakeDocument(1);
+        dir.Write("a/letter.trd", first);
+        dir.Write("c/letter.trd", MakeDocument(2));
+        dir.Write("a/letter.html", "an earlier page");
+        fs::create_symlink("../a/letter.html", dir.Path("c/letter.html"));
+
+        const TProcessResult run =
+            RunTrd2Html({"-q", "-t", "page.htm", "a/letter.trd", c.Second}, dir.Path(""));
+
+        EXPECT_EQ(run.ExitStatus, 1) << c.Name;
+        EXPECT_EQ(ReadFileBytes(dir.Path("a/letter.html")), EngineOutput(first, TestTemplate, {}))
+            << c.Name;
+        EXPECT_NE(run.Err.find("is already the output of a/letter.trd"), std::string::npos)
+            << c.Name << ": " << run.Err;
+    }
+}
+
 // The archive case: hundreds of documents, one of them malformed, converted serially and in
 // parallel. Every document's HTML is what a fresh converter makes of it alone.
 TEST(Trd2HtmlBatch, ParallelAndSerialRunsGiveTheSameBytes) {
