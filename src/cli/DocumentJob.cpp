@@ -1,7 +1,7 @@
 #include "DocumentJob.h"
 
-#include "DefaultTemplate.h"
 #include "ShownName.h"
+#include <parsetta/BuiltInPage.h>
 
 #include <cstdio>
 
@@ -17,7 +17,7 @@ parsetta::TFileJob FileJobFor(const TCliOptions& options, const TDocumentTask& t
     parsetta::TFileJob job{task.Document, options.TemplateFile, std::nullopt, task.OutFile};
     // Text has no page around it, so it needs no template.
     if (options.TemplateFile.empty() && options.Convert.Format == parsetta::TOutputFormat::Html) {
-        job.TemplateText = std::string(DefaultTemplateText());
+        job.TemplateText = std::string(parsetta::BuiltInPage());
     }
     return job;
 }

@@ -1,8 +1,8 @@
 // What trd2html says about a document: always one line that names it, whatever the name holds.
 #include "CliTestSupport.h"
-#include "DefaultTemplate.h"
 #include "EngineTestSupport.h"
 #include "TrdBuilder.h"
+#include <parsetta/BuiltInPage.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST(Trd2HtmlMessages, CutShortDocumentIsConvertedWithAWarningEvenWhenQuiet) {
     EXPECT_EQ(run.ExitStatus, 0);
     EXPECT_EQ(run.Err.rfind(warning + "trd2html: 2 converted, 0 failed in ", 0), 0u) << run.Err;
     EXPECT_EQ(ReadFileBytes(dir.Path("cut.html")),
-              EngineOutput(document, DefaultTemplateText(), {}));
+              EngineOutput(document, parsetta::BuiltInPage(), {}));
 
     const TProcessResult quiet = RunTrd2Html({"-q", "cut.trd", "whole.trd"}, dir.Path(""));
     EXPECT_EQ(quiet.ExitStatus, 0);

@@ -1,9 +1,9 @@
 // Where trd2html writes a document's HTML, and that the bytes are exactly the engine's.
 #include "CliTestSupport.h"
-#include "DefaultTemplate.h"
 #include "EngineTestSupport.h"
 #include "TrdBuilder.h"
 #include "Utf8.h"
+#include <parsetta/BuiltInPage.h>
 
 #include <gtest/gtest.h>
 
@@ -235,7 +235,7 @@ TEST(Trd2HtmlEscapePlain, EscapesThePlainRunsOnlyWhenAsked) {
 
     ASSERT_EQ(plain.ExitStatus, 0) << plain.Err;
     ASSERT_EQ(escaped.ExitStatus, 0) << escaped.Err;
-    const std::string defaultPage = std::string(DefaultTemplateText());
+    const std::string defaultPage = std::string(parsetta::BuiltInPage());
     EXPECT_EQ(plain.Out, EngineOutput(document, defaultPage, {}));
     std::string expected = plain.Out;
     const std::size_t run = expected.find(PlainRun);

@@ -8,9 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <parsetta/BuiltInPage.h>
 #include <parsetta/Core.h>
-
-#include "DefaultTemplate.h"
 
 namespace {
 
@@ -61,7 +60,7 @@ EMSCRIPTEN_KEEPALIVE int parsetta_convert(const char* document, std::size_t docu
                                           const char* templateBytes, std::size_t templateSize,
                                           unsigned flags) {
     const std::string_view templateText = (flags & BuiltInTemplate) != 0
-                                              ? DefaultTemplateText()
+                                              ? parsetta::BuiltInPage()
                                               : std::string_view(templateBytes, templateSize);
     const parsetta::TJobResult result =
         parsetta::ConvertBytes(std::string_view(document, documentSize), templateText,

@@ -1,5 +1,6 @@
-#include "DefaultTemplate.h"
+#include <parsetta/BuiltInPage.h>
 
+namespace parsetta {
 namespace {
 
 // The paragraph numbers come out as <tt> and the paragraphs as plain lines after <br> or <p>,
@@ -39,6 +40,8 @@ tt {
 
 } // namespace
 
-std::string_view DefaultTemplateText() {
+std::string_view BuiltInPage() {
     return Page;
 }
+
+} // namespace parsetta
