@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "DocumentTree.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -33,31 +35,41 @@ constexpr const char* Description =
     "Converts documents of the Tovarel word processor (.trd) into UTF-8 HTML pages or text.\n"
     "Each DOCUMENT becomes one HTML file: the template up to its <!- farsi -> marker,\n"
     "then the document's paragraphs, then the rest of the template. With --to text it\n"
-    "becomes a UTF-8 text file instead, one paragraph a line.";
+    "becomes a UTF-8 text file instead, one paragraph a line. A FOLDER stands for every\n"
+    "document in its tree.";
 
 constexpr const char* Footer = R"(Output names:
   Without -o or -d, letter.trd gives letter.html next to it (letter.txt with --to text).
   With -d DIR it goes to DIR/letter.html (DIR is created when missing).
+
+Folders:
+  A FOLDER stands for every *.trd in its tree, in any letter case (NOWRUZ.TRD),
+  sorted by name; links to folders inside it are not followed. With -d DIR the
+  tree is mirrored: archive/1370/a.trd gives DIR/1370/a.html. Without -d each
+  page lands next to its document.
 
 Switches:
   Of two opposite switches (--numbers and --no-numbers...), or of two --to, the
   last one given wins.
 
 Examples:
+  trd2html -d html/ archive/
+      every document of the archive's tree, mirrored into html/
   trd2html letter.trd
       letter.html next to letter.trd, in the built-in page
   trd2html -t page.htm -o letter.html letter.trd
       your own page around the text
   trd2html -o - letter.trd > letter.html
       the page on standard output
-  trd2html -d html/ --farsi-yeh archive/*.trd
-      a whole archive into html/, with the Farsi YEH
+  trd2html -d html/ --farsi-yeh 1370/*.trd
+      some documents into html/, with the Farsi YEH
   trd2html --to text -o - letter.trd | grep -c .
       the text alone, one paragraph a line
 
 Exit status:
   0  every document was converted
-  1  at least one document failed (each failure is named on standard error)
+  1  at least one document failed (each failure is named on standard error),
+     or a FOLDER could not be read or held no document
   2  the command line was wrong)";
 
 } // namespace
@@ -70,7 +82,8 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
 
     options.Jobs = std::clamp(std::thread::hardware_concurrency(), 1u, MaxJobs);
 
-    app.add_option("DOCUMENT", options.Documents, "TRD documents to convert")
+    app.add_option("DOCUMENT|FOLDER", options.Documents,
+                   "TRD documents to convert, and folders whose trees hold them")
         ->required()
         ->option_text("...");
     CLI::Option* templateFile =
@@ -129,6 +142,11 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
         if (output->count() > 0 && options.Documents.size() > 1) {
             throw CLI::ValidationError("--output",
                                        "takes one DOCUMENT only; use --output-dir for several");
+        }
+        if (output->count() > 0 && !options.Documents.empty() &&
+            IsFolderArgument(options.Documents.front())) {
+            throw CLI::ValidationError("--output",
+                                       "takes one DOCUMENT, not a FOLDER; use --output-dir");
         }
         // Text has no page around it and nothing to escape: these would silently do nothing.
         if (options.Convert.Format == parsetta::TOutputFormat::Text) {

@@ -47,13 +47,14 @@ private:
 
 } // namespace
 
-std::vector<TDocumentTask> PlanDocuments(const TCliOptions& options) {
+std::vector<TDocumentTask> PlanDocuments(const std::vector<TInputDocument>& documents,
+                                         const TCliOptions& options) {
     std::map<std::string, std::string> writerOfOutput;
     TSameFileKeys keys;
     std::vector<TDocumentTask> tasks;
-    tasks.reserve(options.Documents.size());
+    tasks.reserve(documents.size());
 
-    for (const std::string& document : options.Documents) {
+    for (const auto& [document, subfolder] : documents) {
         TDocumentTask task{document, {}, {}};
         if (!options.ToStandardOutput()) {
             task.OutFile = parsetta::OutputPathFor(document, options.Convert.Format);
@@ -61,7 +62,7 @@ std::vector<TDocumentTask> PlanDocuments(const TCliOptions& options) {
                 task.OutFile = options.OutputFile;
             } else if (!options.OutputDir.empty()) {
                 task.OutFile =
-                    (fs::path(options.OutputDir) /
+                    (fs::path(options.OutputDir) / subfolder /
                      fs::path(parsetta::OutputPathFor(document, options.Convert.Format)).filename())
                         .string();
             }

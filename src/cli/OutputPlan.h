@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentTree.h"
 #include "Options.h"
 
 struct TDocumentTask {
@@ -16,5 +17,6 @@ struct TDocumentTask {
 };
 
 // One task per document, in the order given, named as the engine names outputs and then
-// redirected by -o or -d.
-std::vector<TDocumentTask> PlanDocuments(const TCliOptions& options);
+// redirected by -o or -d (into the document's subfolder below DIR, so that -d mirrors a tree).
+std::vector<TDocumentTask> PlanDocuments(const std::vector<TInputDocument>& documents,
+                                         const TCliOptions& options);

@@ -1,12 +1,14 @@
 #include "Trd2Html.h"
 
 #include "BatchRunner.h"
+#include "DocumentTree.h"
 #include "OutputPlan.h"
 #include "ProgressReport.h"
 #include "ShownName.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <unistd.h>
 
@@ -38,13 +40,33 @@ bool CreateOutputDir(const std::string& dir) {
     return true;
 }
 
+// The folders below the output folder that mirror the trees of FOLDER arguments, each once. A
+// folder that cannot be made is named; its documents then fail on their own.
+void CreateMirroredFolders(const std::vector<TDocumentTask>& tasks) {
+    std::set<std::string> folders;
+    for (const TDocumentTask& task : tasks) {
+        folders.insert(fs::path(task.OutFile).parent_path().string());
+    }
+    for (const std::string& folder : folders) {
+        CreateOutputDir(folder);
+    }
+}
+
 } // namespace
 
 TExitStatus RunTrd2Html(const TCliOptions& options) {
     if (!options.OutputDir.empty() && !CreateOutputDir(options.OutputDir)) {
         return ExitSomeFailed;
     }
-    const std::vector<TDocumentTask> tasks = PlanDocuments(options);
+    const TDocumentList found = FindDocuments(options.Documents);
+    for (const TFolderProblem& problem : found.Problems) {
+        std::fprintf(stderr, "trd2html: %s: %s\n", ShownName(problem.Folder).c_str(),
+                     problem.What.c_str());
+    }
+    const std::vector<TDocumentTask> tasks = PlanDocuments(found.Documents, options);
+    if (!options.OutputDir.empty()) {
+        CreateMirroredFolders(tasks);
+    }
 
     const bool drawBar = !options.Quiet && tasks.size() > 1 && isatty(STDERR_FILENO) == 1;
     TProgressReport report(stderr, tasks.size(), drawBar, !options.Quiet);
@@ -52,5 +74,5 @@ TExitStatus RunTrd2Html(const TCliOptions& options) {
         report.DocumentDone(task.Document, result);
     });
     report.Finish();
-    return report.FailedCount() == 0 ? ExitAllConverted : ExitSomeFailed;
+    return report.FailedCount() == 0 && found.Problems.empty() ? ExitAllConverted : ExitSomeFailed;
 }
