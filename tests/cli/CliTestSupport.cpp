@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <grp.h>
 #include <memory>
 #include <pty.h>
 #include <stdexcept>
@@ -61,7 +62,18 @@ int WaitForExit(pid_t child) {
 
 } // namespace
 
-TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::string& workDir) {
+namespace {
+
+// In the child: when it runs as root, becomes the user "nobody", so that permission bits hold.
+bool DropRoot() {
+    constexpr uid_t NobodyUser = 65534;
+    constexpr gid_t NobodyGroup = 65534;
+    return geteuid() != 0 ||
+           (setgroups(0, nullptr) == 0 && setgid(NobodyGroup) == 0 && setuid(NobodyUser) == 0);
+}
+
+TProcessResult RunTrd2HtmlAs(const std::vector<std::string>& args, const std::string& workDir,
+                             bool unprivileged) {
     TFile out = TemporaryFile();
     TFile err = TemporaryFile();
     std::fflush(nullptr);
@@ -72,7 +84,7 @@ TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::stri
     if (child == 0) {
         const int empty = open("/dev/null", O_RDONLY);
         if (empty < 0 || dup2(empty, 0) < 0 || dup2(fileno(out.get()), 1) < 0 ||
-            dup2(fileno(err.get()), 2) < 0) {
+            dup2(fileno(err.get()), 2) < 0 || (unprivileged && !DropRoot())) {
             _exit(127);
         }
         ExecTrd2Html(args, workDir);
@@ -82,6 +94,17 @@ TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::stri
     result.Out = ReadAll(out.get());
     result.Err = ReadAll(err.get());
     return result;
+}
+
+} // namespace
+
+TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::string& workDir) {
+    return RunTrd2HtmlAs(args, workDir, false);
+}
+
+TProcessResult RunTrd2HtmlUnprivileged(const std::vector<std::string>& args,
+                                       const std::string& workDir) {
+    return RunTrd2HtmlAs(args, workDir, true);
 }
 
 TProcessResult RunTrd2HtmlOnTerminal(const std::vector<std::string>& args,

@@ -18,6 +18,11 @@ struct TProcessResult {
 // Runs the trd2html that the build made, in `workDir`, with standard input empty.
 TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::string& workDir);
 
+// The same as the user "nobody" when the tests run as root, who reads and writes whatever the
+// permission bits say; `workDir` and what the run reads or writes must be open to that user.
+TProcessResult RunTrd2HtmlUnprivileged(const std::vector<std::string>& args,
+                                       const std::string& workDir);
+
 // The same with a terminal as standard input, output and error: everything the program wrote
 // lands in `Out`, line ends as the terminal shows them ("\r\n").
 TProcessResult RunTrd2HtmlOnTerminal(const std::vector<std::string>& args,

@@ -34,11 +34,14 @@ TEST_P(Trd2HtmlUsageError, ExitsWithTwoAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, Trd2HtmlUsageError,
-    testing::Values(TUsageCase{"no_document", {}, "DOCUMENT is required"},
+    testing::Values(TUsageCase{"no_document", {}, "DOCUMENT|FOLDER is required"},
                     TUsageCase{"unknown_option", {"--colour", "a.trd"}, "--colour"},
                     TUsageCase{"output_with_two_documents",
                                {"-o", "x.html", "a.trd", "b.trd"},
                                "--output: takes one DOCUMENT only"},
+                    TUsageCase{"output_with_a_folder",
+                               {"-o", "-", "."},
+                               "--output: takes one DOCUMENT, not a FOLDER"},
                     TUsageCase{"output_and_output_dir",
                                {"-o", "x.html", "-d", "out", "a.trd"},
                                "--output excludes --output-dir"},
@@ -66,9 +69,10 @@ TEST(Trd2HtmlCommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     const TProcessResult run = RunTrd2Html({"--help"}, dir.Path(""));
     EXPECT_EQ(run.ExitStatus, 0);
     for (const char* option :
-         {"-t,--template FILE", "-o,--output FILE", "-d,--output-dir DIR", "--to html|text",
-          "--numbers,--no-numbers ", "--farsi-yeh,--arabic-yeh ", "--font-size,--no-font-size ",
-          "--escape-plain", "-j,--jobs N", "-q,--quiet", "--version", "Exit status:"}) {
+         {"Usage: trd2html [OPTIONS] DOCUMENT|FOLDER...", "-t,--template FILE", "-o,--output FILE",
+          "-d,--output-dir DIR", "--to html|text", "--numbers,--no-numbers ",
+          "--farsi-yeh,--arabic-yeh ", "--font-size,--no-font-size ", "--escape-plain",
+          "-j,--jobs N", "-q,--quiet", "--version", "Exit status:"}) {
         EXPECT_NE(run.Out.find(option), std::string::npos) << option;
     }
     // help2man makes the manual page of this text: no CLI11 internals in it.

@@ -1,0 +1,252 @@
+// Folders on the command line: every document of a tree, mirrored under -d, in a fixed order,
+// with the folders that give nothing named.
+#include "CliTestSupport.h"
+#include "EngineTestSupport.h"
+#include <parsetta/BuiltInPage.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Holds no header end pair, so no converter accepts it.
+constexpr std::string_view NotADocument = "\x1B"
+                                          "C just some text, not a document\n";
+
+// The regular files below `root`, as paths relative to it, sorted.
+std::vector<std::string> FilesBelow(const std::string& root) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && !entry.is_symlink()) {
+            files.push_back(fs::relative(entry.path(), root).string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct TTreeCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    // Where the pages land, and their extension.
+    const char* PagesIn;
+    parsetta::TOutputFormat Format;
+
+    friend void PrintTo(const TTreeCase& tree, std::ostream* out) { *out << tree.Name; }
+};
+
+// An archive as it comes from DOS and later copies: names in capitals and mixed cases, a
+// Persian folder, two letter.trd in different folders, a folder whose name looks like a
+// document's, a file that is no document, links to documents, and links to folders (one of
+// them back up the tree) that are not followed.
+class Trd2HtmlFolderTree : public testing::TestWithParam<TTreeCase> {
+protected:
+    void SetUp() override {
+        for (const char* folder :
+             {"archive/LETTERS/1370", "archive/نامه‌ها", "archive/old.trd", "elsewhere"}) {
+            fs::create_directories(Dir.Path(folder));
+        }
+        const std::pair<const char*, const char*> documents[] = {
+            {"LETTERS/1370/NOWRUZ.TRD", "LETTERS/1370/NOWRUZ"},
+            {"a.Trd", "a"},
+            {"b.trd", "b"},
+            {"LETTERS/letter.trd", "LETTERS/letter"},
+            {"نامه‌ها/letter.trd", "نامه‌ها/letter"},
+            {"old.trd/inside.trd", "old.trd/inside"},
+        };
+        int variant = 0;
+        for (const auto& [document, page] : documents) {
+            Pages[page] = MakeDocument(++variant);
+            Dir.Write("archive/" + std::string(document), Pages[page]);
+        }
+        Dir.Write("archive/notes.txt", "not a document");
+        Dir.Write("archive/b.trd.bak", NotADocument);
+        Dir.Write("elsewhere/outside.trd", MakeDocument(9));
+        fs::create_symlink("b.trd", Dir.Path("archive/alias.trd"));
+        Pages["alias"] = Pages["b"];
+        fs::create_symlink("missing.trd", Dir.Path("archive/gone.trd"));
+        fs::create_directory_symlink("..", Dir.Path("archive/LETTERS/up"));
+        fs::create_directory_symlink("../elsewhere", Dir.Path("archive/away"));
+        fs::create_directory_symlink("archive", Dir.Path("archive-link"));
+    }
+
+    TTempDir Dir;
+    // Each page's name below the folder of the pages, without its extension: its document.
+    std::map<std::string, std::string> Pages;
+};
+
+TEST_P(Trd2HtmlFolderTree, EveryDocumentOfTheTreeGetsItsOwnPage) {
+    const TTreeCase& tree = GetParam();
+    const bool text = tree.Format == parsetta::TOutputFormat::Text;
+
+    const TProcessResult run = RunTrd2Html(tree.Args, Dir.Path(""));
+
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(run.Err.rfind("trd2html: 7 converted, 0 failed in ", 0), 0u) << run.Err;
+    std::vector<std::string> expected;
+    TEngineOptions options;
+    options.Format = tree.Format;
+    const std::string templateText = text ? "" : std::string(parsetta::BuiltInPage());
+    for (const auto& [page, document] : Pages) {
+        expected.push_back(page + (text ? ".txt" : ".html"));
+        EXPECT_EQ(ReadFileBytes(Dir.Path(tree.PagesIn + expected.back())),
+                  EngineOutput(document, templateText, options))
+            << expected.back();
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> written = FilesBelow(Dir.Path(tree.PagesIn));
+    if (tree.PagesIn == std::string("archive/")) {
+        std::erase_if(written, [text](const std::string& name) {
+            return !name.ends_with(text ? ".txt" : ".html");
+        });
+    }
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(FilesBelow(Dir.Path("elsewhere")), std::vector<std::string>{"outside.trd"});
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Trd2HtmlFolderTree,
+                         testing::Values(TTreeCase{"mirrored_under_the_output_folder",
+                                                   {"-d", "out", "archive"},
+                                                   "out/",
+                                                   parsetta::TOutputFormat::Html},
+                                         TTreeCase{"text_mirrored_the_same_way",
+                                                   {"--to", "text", "-d", "out", "archive/"},
+                                                   "out/",
+                                                   parsetta::TOutputFormat::Text},
+                                         TTreeCase{"next_to_each_document",
+                                                   {"-j", "1", "archive"},
+                                                   "archive/",
+                                                   parsetta::TOutputFormat::Html},
+                                         TTreeCase{"through_a_link_to_the_folder",
+                                                   {"-d", "out", "archive-link"},
+                                                   "out/",
+                                                   parsetta::TOutputFormat::Html}),
+                         [](const testing::TestParamInfo<TTreeCase>& info) {
+                             return info.param.Name;
+                         });
+
+// Sorted by the bytes of the names within each folder, a subfolder's documents in its place:
+// capitals before small letters, UTF-8 after ASCII. One job reports in that order.
+TEST(Trd2HtmlFolder, DocumentsComeInTheOrderOfTheirNames) {
+    TTempDir dir;
+    fs::create_directories(dir.Path("tree/m"));
+    for (const char* name : {"z.trd", "ä.trd", "m/z.trd", "b.trd", "m/a.trd", "B.trd", "a.trd"}) {
+        dir.Write("tree/" + std::string(name), NotADocument);
+    }
+
+    const TProcessResult run = RunTrd2Html({"-q", "-j", "1", "tree"}, dir.Path(""));
+
+    EXPECT_EQ(run.ExitStatus, 1);
+    std::string expected;
+    for (const char* name : {"B.trd", "a.trd", "b.trd", "m/a.trd", "m/z.trd", "z.trd", "ä.trd"}) {
+        expected += "trd2html: tree/" + std::string(name) + ": Input file is not Tovarel file!\n";
+    }
+    EXPECT_EQ(run.Err, expected);
+}
+
+// A document and a folder on one command line: the tree is mirrored, and where a page of the
+// tree is the named document's page, the first one keeps it.
+TEST(Trd2HtmlFolder, DocumentsAndFoldersMixWithTheCollisionRuleKept) {
+    TTempDir dir;
+    fs::create_directories(dir.Path("other"));
+    fs::create_directories(dir.Path("archive/sub"));
+    const std::string named = MakeDocument(1);
+    const std::string deeper = MakeDocument(3);
+    dir.Write("other/letter.trd", named);
+    dir.Write("archive/letter.trd", MakeDocument(2));
+    dir.Write("archive/sub/letter.trd", deeper);
+    const std::string page(parsetta::BuiltInPage());
+
+    const TProcessResult run =
+        RunTrd2Html({"-q", "-d", "out", "other/letter.trd", "archive"}, dir.Path(""));
+
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Err, "trd2html: archive/letter.trd: out/letter.html is already the output of "
+                       "other/letter.trd\n");
+    EXPECT_EQ(ReadFileBytes(dir.Path("out/letter.html")), EngineOutput(named, page, {}));
+    EXPECT_EQ(ReadFileBytes(dir.Path("out/sub/letter.html")), EngineOutput(deeper, page, {}));
+}
+
+// A folder that cannot be read is named and the rest of the tree is converted; named itself,
+// it gives that line alone.
+TEST(Trd2HtmlFolder, UnreadableFolderIsNamedAndTheRestConverted) {
+    TTempDir dir;
+    fs::create_directories(dir.Path("arc/ok"));
+    fs::create_directories(dir.Path("arc/locked"));
+    dir.Write("arc/ok/a.trd", MakeDocument(1));
+    dir.Write("arc/locked/b.trd", MakeDocument(2));
+    dir.Write("arc/z.trd", MakeDocument(3));
+    fs::permissions(dir.Path(""), fs::perms::all);
+    fs::permissions(dir.Path("arc/locked"), fs::perms::none);
+
+    const TProcessResult tree = RunTrd2HtmlUnprivileged({"-d", "out", "arc"}, dir.Path(""));
+    const TProcessResult alone = RunTrd2HtmlUnprivileged({"arc/locked"}, dir.Path(""));
+    fs::permissions(dir.Path("arc/locked"), fs::perms::owner_all);
+
+    const std::string line = "trd2html: arc/locked: cannot read the folder (Permission denied)\n";
+    EXPECT_EQ(tree.ExitStatus, 1);
+    EXPECT_EQ(tree.Err.rfind(line + "trd2html: 2 converted, 0 failed in ", 0), 0u) << tree.Err;
+    EXPECT_EQ(FilesBelow(dir.Path("out")), (std::vector<std::string>{"ok/a.html", "z.html"}));
+    EXPECT_EQ(alone.ExitStatus, 1);
+    EXPECT_EQ(alone.Err.rfind(line + "trd2html: 0 converted, 0 failed in ", 0), 0u) << alone.Err;
+}
+
+// Not one document in the tree (a link to a folder of documents does not count): the folder is
+// named, escaped, and the exit status says that something was missed.
+TEST(Trd2HtmlFolder, FolderWithoutDocumentsIsNamed) {
+    TTempDir dir;
+    fs::create_directories(dir.Path("docs"));
+    fs::create_directories(dir.Path("empty\nfolder/sub"));
+    dir.Write("docs/a.trd", MakeDocument(1));
+    dir.Write("empty\nfolder/notes.txt", "not a document");
+    fs::create_directory_symlink("../docs", dir.Path("empty\nfolder/away"));
+
+    const TProcessResult run = RunTrd2Html({"docs/a.trd", "empty\nfolder"}, dir.Path(""));
+
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Err.rfind("trd2html: empty\\nfolder: no .trd documents in this folder\n"
+                            "trd2html: 1 converted, 0 failed in ",
+                            0),
+              0u)
+        << run.Err;
+    EXPECT_TRUE(fs::exists(dir.Path("docs/a.html")));
+}
+
+// A folder below -d that cannot be made (a file has its name): said once, and its documents
+// fail while the others are converted.
+TEST(Trd2HtmlFolder, MirroredFolderThatCannotBeMadeFailsItsDocuments) {
+    TTempDir dir;
+    fs::create_directories(dir.Path("arc/sub"));
+    fs::create_directories(dir.Path("out"));
+    dir.Write("arc/a.trd", MakeDocument(1));
+    dir.Write("arc/sub/b.trd", MakeDocument(2));
+    dir.Write("out/sub", "an earlier file");
+
+    const TProcessResult run = RunTrd2Html({"-q", "-d", "out", "arc"}, dir.Path(""));
+
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Err, "trd2html: cannot create output folder out/sub: it is not a folder\n"
+                       "trd2html: arc/sub/b.trd: Failed to open OUT-file!\n");
+    EXPECT_EQ(ReadFileBytes(dir.Path("out/sub")), "an earlier file");
+    EXPECT_TRUE(fs::exists(dir.Path("out/a.html")));
+}
+
+// The bar counts the documents found in the trees, not the arguments.
+TEST(Trd2HtmlFolder, ProgressBarCountsTheDocumentsFound) {
+    TTempDir dir;
+    fs::create_directories(dir.Path("tree/sub"));
+    for (const char* name : {"tree/a.trd", "tree/sub/b.trd", "tree/sub/c.TRD"}) {
+        dir.Write(name, MakeDocument(1));
+    }
+
+    const TProcessResult run = RunTrd2HtmlOnTerminal({"tree"}, dir.Path(""));
+
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.Out.rfind("\r[..............................] 0/3", 0), 0u) << run.Out;
+}
+
+} // namespace
