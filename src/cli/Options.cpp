@@ -98,7 +98,7 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                               ->option_text("FILE");
     app.add_option("-d,--output-dir", options.OutputDir,
                    "Write each DOCUMENT's output into DIR, named as it would be\n"
-                   "next to the document")
+                   "next to the document; a FOLDER's tree is mirrored in DIR")
         ->option_text("DIR")
         ->excludes(output);
     CLI::Option* format = app.add_option_function<std::string>(
