@@ -17,6 +17,14 @@ namespace fs = std::filesystem;
 constexpr std::string_view NotADocument = "\x1B"
                                           "C just some text, not a document\n";
 
+// Writes each file into `dir`, with the folders above it.
+void WriteTree(const TTempDir& dir, const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [name, bytes] : files) {
+        fs::create_directories(fs::path(dir.Path(name)).parent_path());
+        dir.Write(name, bytes);
+    }
+}
+
 // The regular files below `root`, as paths relative to it, sorted.
 std::vector<std::string> FilesBelow(const std::string& root) {
     std::vector<std::string> files;
@@ -46,10 +54,6 @@ struct TTreeCase {
 class Trd2HtmlFolderTree : public testing::TestWithParam<TTreeCase> {
 protected:
     void SetUp() override {
-        for (const char* folder :
-             {"archive/LETTERS/1370", "archive/نامه‌ها", "archive/old.trd", "elsewhere"}) {
-            fs::create_directories(Dir.Path(folder));
-        }
         const std::pair<const char*, const char*> documents[] = {
             {"LETTERS/1370/NOWRUZ.TRD", "LETTERS/1370/NOWRUZ"},
             {"a.Trd", "a"},
@@ -61,11 +65,11 @@ protected:
         int variant = 0;
         for (const auto& [document, page] : documents) {
             Pages[page] = MakeDocument(++variant);
-            Dir.Write("archive/" + std::string(document), Pages[page]);
+            WriteTree(Dir, {{"archive/" + std::string(document), Pages[page]}});
         }
-        Dir.Write("archive/notes.txt", "not a document");
-        Dir.Write("archive/b.trd.bak", NotADocument);
-        Dir.Write("elsewhere/outside.trd", MakeDocument(9));
+        WriteTree(Dir, {{"archive/notes.txt", "not a document"},
+                        {"archive/b.trd.bak", std::string(NotADocument)},
+                        {"elsewhere/outside.trd", MakeDocument(9)}});
         fs::create_symlink("b.trd", Dir.Path("archive/alias.trd"));
         Pages["alias"] = Pages["b"];
         fs::create_symlink("missing.trd", Dir.Path("archive/gone.trd"));
@@ -133,9 +137,8 @@ INSTANTIATE_TEST_SUITE_P(All, Trd2HtmlFolderTree,
 // capitals before small letters, UTF-8 after ASCII. One job reports in that order.
 TEST(Trd2HtmlFolder, DocumentsComeInTheOrderOfTheirNames) {
     TTempDir dir;
-    fs::create_directories(dir.Path("tree/m"));
     for (const char* name : {"z.trd", "ä.trd", "m/z.trd", "b.trd", "m/a.trd", "B.trd", "a.trd"}) {
-        dir.Write("tree/" + std::string(name), NotADocument);
+        WriteTree(dir, {{"tree/" + std::string(name), std::string(NotADocument)}});
     }
 
     const TProcessResult run = RunTrd2Html({"-q", "-j", "1", "tree"}, dir.Path(""));
@@ -152,13 +155,11 @@ TEST(Trd2HtmlFolder, DocumentsComeInTheOrderOfTheirNames) {
 // tree is the named document's page, the first one keeps it.
 TEST(Trd2HtmlFolder, DocumentsAndFoldersMixWithTheCollisionRuleKept) {
     TTempDir dir;
-    fs::create_directories(dir.Path("other"));
-    fs::create_directories(dir.Path("archive/sub"));
     const std::string named = MakeDocument(1);
     const std::string deeper = MakeDocument(3);
-    dir.Write("other/letter.trd", named);
-    dir.Write("archive/letter.trd", MakeDocument(2));
-    dir.Write("archive/sub/letter.trd", deeper);
+    WriteTree(dir, {{"other/letter.trd", named},
+                    {"archive/letter.trd", MakeDocument(2)},
+                    {"archive/sub/letter.trd", deeper}});
     const std::string page(parsetta::BuiltInPage());
 
     const TProcessResult run =
@@ -175,11 +176,9 @@ TEST(Trd2HtmlFolder, DocumentsAndFoldersMixWithTheCollisionRuleKept) {
 // it gives that line alone.
 TEST(Trd2HtmlFolder, UnreadableFolderIsNamedAndTheRestConverted) {
     TTempDir dir;
-    fs::create_directories(dir.Path("arc/ok"));
-    fs::create_directories(dir.Path("arc/locked"));
-    dir.Write("arc/ok/a.trd", MakeDocument(1));
-    dir.Write("arc/locked/b.trd", MakeDocument(2));
-    dir.Write("arc/z.trd", MakeDocument(3));
+    WriteTree(dir, {{"arc/ok/a.trd", MakeDocument(1)},
+                    {"arc/locked/b.trd", MakeDocument(2)},
+                    {"arc/z.trd", MakeDocument(3)}});
     fs::permissions(dir.Path(""), fs::perms::all);
     fs::permissions(dir.Path("arc/locked"), fs::perms::none);
 
@@ -199,10 +198,9 @@ TEST(Trd2HtmlFolder, UnreadableFolderIsNamedAndTheRestConverted) {
 // named, escaped, and the exit status says that something was missed.
 TEST(Trd2HtmlFolder, FolderWithoutDocumentsIsNamed) {
     TTempDir dir;
-    fs::create_directories(dir.Path("docs"));
     fs::create_directories(dir.Path("empty\nfolder/sub"));
-    dir.Write("docs/a.trd", MakeDocument(1));
-    dir.Write("empty\nfolder/notes.txt", "not a document");
+    WriteTree(dir,
+              {{"docs/a.trd", MakeDocument(1)}, {"empty\nfolder/notes.txt", "not a document"}});
     fs::create_directory_symlink("../docs", dir.Path("empty\nfolder/away"));
 
     const TProcessResult run = RunTrd2Html({"docs/a.trd", "empty\nfolder"}, dir.Path(""));
@@ -220,11 +218,9 @@ TEST(Trd2HtmlFolder, FolderWithoutDocumentsIsNamed) {
 // fail while the others are converted.
 TEST(Trd2HtmlFolder, MirroredFolderThatCannotBeMadeFailsItsDocuments) {
     TTempDir dir;
-    fs::create_directories(dir.Path("arc/sub"));
-    fs::create_directories(dir.Path("out"));
-    dir.Write("arc/a.trd", MakeDocument(1));
-    dir.Write("arc/sub/b.trd", MakeDocument(2));
-    dir.Write("out/sub", "an earlier file");
+    WriteTree(dir, {{"arc/a.trd", MakeDocument(1)},
+                    {"arc/sub/b.trd", MakeDocument(2)},
+                    {"out/sub", "an earlier file"}});
 
     const TProcessResult run = RunTrd2Html({"-q", "-d", "out", "arc"}, dir.Path(""));
 
@@ -238,9 +234,8 @@ TEST(Trd2HtmlFolder, MirroredFolderThatCannotBeMadeFailsItsDocuments) {
 // The bar counts the documents found in the trees, not the arguments.
 TEST(Trd2HtmlFolder, ProgressBarCountsTheDocumentsFound) {
     TTempDir dir;
-    fs::create_directories(dir.Path("tree/sub"));
     for (const char* name : {"tree/a.trd", "tree/sub/b.trd", "tree/sub/c.TRD"}) {
-        dir.Write(name, MakeDocument(1));
+        WriteTree(dir, {{name, MakeDocument(1)}});
     }
 
     const TProcessResult run = RunTrd2HtmlOnTerminal({"tree"}, dir.Path(""));
