@@ -37,7 +37,8 @@ struct TInputFault {
                                                       std::unique_ptr<TUnreadableFile>& keep)>
         Inputs;
     std::string_view Status;
-    // trd2html refuses a template that is not a file before converting: a usage error.
+    // trd2html refuses a template that is not a file, and -o with a folder, before converting:
+    // usage errors.
     int CliExitCode = 1;
 };
 
@@ -47,7 +48,7 @@ const TInputFault InputFaults[] = {
          fs::create_directory(elsewhere.Path("doc.trd"));
          return std::pair{elsewhere.Path("doc.trd"), folder.TemplatePath};
      },
-     Status::TrdOpenFailed},
+     Status::TrdOpenFailed, 2},
     {"document_is_unreadable",
      [](const TFaultFolder& folder, const TTempDir&, auto& keep) {
          keep = std::make_unique<TUnreadableFile>(folder.DocPath);
