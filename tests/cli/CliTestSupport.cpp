@@ -60,10 +60,6 @@ int WaitForExit(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace
-
-namespace {
-
 // In the child: when it runs as root, becomes the user "nobody", so that permission bits hold.
 bool DropRoot() {
     constexpr uid_t NobodyUser = 65534;
