@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -38,9 +39,22 @@ bool CreateOutputDir(const std::string& dir) {
     return true;
 }
 
+// A batch holds many temporary pages open at once: it may use every descriptor the system lets
+// it have, not just the soft limit's usual 1024. Where the limit cannot be raised, the batch
+// keeps within it as it is.
+void RaiseDescriptorLimit() {
+    rlimit descriptors{};
+    if (::getrlimit(RLIMIT_NOFILE, &descriptors) == 0 &&
+        descriptors.rlim_cur < descriptors.rlim_max) {
+        descriptors.rlim_cur = descriptors.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &descriptors);
+    }
+}
+
 } // namespace
 
 TExitStatus RunTrd2Html(const TCliOptions& options) {
+    RaiseDescriptorLimit();
     if (!options.OutputDir.empty() && !CreateOutputDir(options.OutputDir)) {
         return ExitSomeFailed;
     }

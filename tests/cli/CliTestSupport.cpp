@@ -10,6 +10,7 @@
 #include <memory>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,9 +60,10 @@ int WaitForExit(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace
-
-TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::string& workDir) {
+// Runs trd2html with standard input empty and, when `descriptors` is given, that limit of open
+// files set in the child before it becomes trd2html.
+TProcessResult RunWithLimit(const std::vector<std::string>& args, const std::string& workDir,
+                            const rlimit* descriptors) {
     TFile out = TemporaryFile();
     TFile err = TemporaryFile();
     std::fflush(nullptr);
@@ -72,7 +74,8 @@ TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::stri
     if (child == 0) {
         const int empty = open("/dev/null", O_RDONLY);
         if (empty < 0 || dup2(empty, 0) < 0 || dup2(fileno(out.get()), 1) < 0 ||
-            dup2(fileno(err.get()), 2) < 0) {
+            dup2(fileno(err.get()), 2) < 0 ||
+            (descriptors != nullptr && setrlimit(RLIMIT_NOFILE, descriptors) != 0)) {
             _exit(127);
         }
         ExecTrd2Html(args, workDir);
@@ -82,6 +85,19 @@ TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::stri
     result.Out = ReadAll(out.get());
     result.Err = ReadAll(err.get());
     return result;
+}
+
+} // namespace
+
+TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::string& workDir) {
+    return RunWithLimit(args, workDir, nullptr);
+}
+
+TProcessResult RunTrd2HtmlWithOpenFiles(const std::vector<std::string>& args,
+                                        const std::string& workDir, std::uint64_t soft,
+                                        std::uint64_t hard) {
+    const rlimit descriptors{soft, hard};
+    return RunWithLimit(args, workDir, &descriptors);
 }
 
 TProcessResult RunTrd2HtmlOnTerminal(const std::vector<std::string>& args,
