@@ -11,6 +11,7 @@
 #include "AppTestSupport.h"
 #include "ChildProcess.h"
 #include "ConvertUnit1.h"
+#include "StartArguments.h"
 
 namespace {
 
@@ -43,8 +44,9 @@ std::string StartWindow() {
     return seen.str();
 }
 
+// The settings file is there but may not be read: the box says so.
 std::string DesignWindowAfterOneBox(const std::string& appDir) {
-    return "box: File Error / Can't find file: convert.ini.\n"
+    return "box: File Error / Can't read file: convert.ini.\n"
            "visible: 1\n"
            "AppDir: " +
            appDir +
@@ -76,6 +78,31 @@ TEST(settings_faults, working_folder_closed_to_the_user) {
     const std::string seen = RunInChild(TChildLimits::AsNobody(), StartWindow);
     fs::permissions(cwd.Dir.Path(""), fs::perms::owner_all);
     EXPECT_EQ(seen, DesignWindowAfterOneBox(cwd.Slashed()));
+}
+
+// A document in a folder the user may not look into is not taken, and the line says why.
+TEST(settings_faults, start_document_in_a_closed_folder) {
+    const TWorkingDir cwd;
+    cwd.Dir.Write("closed/letter.trd", "x");
+    fs::permissions(cwd.Dir.Path(""), OpenFolder);
+    fs::permissions(cwd.Dir.Path("closed"), fs::perms::none);
+
+    const std::string seen = RunInChild(TChildLimits::AsNobody(), [] {
+        int argc = 1;
+        char name[] = "parsetta";
+        char* argv[] = {name, nullptr};
+        const QApplication application(argc, argv);
+        const TBoxAnswers boxes;
+        TForm1 window;
+        std::string notes;
+        for (const std::string& note : OpenStartDocument(window, {"closed/letter.trd"})) {
+            notes += note + "\n";
+        }
+        return notes;
+    });
+    fs::permissions(cwd.Dir.Path("closed"), fs::perms::owner_all);
+    EXPECT_EQ(seen, "parsetta: closed/letter.trd: its folder cannot be read (permission denied); "
+                    "the window starts without it\n");
 }
 
 } // namespace
