@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "ChildProcess.h"
@@ -20,18 +21,22 @@ namespace fs = std::filesystem;
 const std::string Settings = "<TRD>/docs/letter.trd</TRD>\r\n<HTM>/web/page.htm</HTM>\r\n"
                              "<CBS>010</CBS>\r\n";
 
-// Starts the application and the window in this process and describes what came up.
-std::string StartWindow() {
+// Starts the application and the window in this process, as `parsetta DOCUMENTS...` does, and
+// describes what came up.
+std::string StartWindow(const std::vector<std::string>& documents = {}) {
     int argc = 1;
     char name[] = "parsetta";
     char* argv[] = {name, nullptr};
     const QApplication application(argc, argv);
     const TBoxAnswers boxes;
     TForm1 window;
+    std::ostringstream seen;
+    for (const std::string& note : OpenStartDocument(window, documents)) {
+        seen << "note: " << note << "\n";
+    }
     window.show();
     QApplication::processEvents();
 
-    std::ostringstream seen;
     for (const TBoxAnswers::TShownBox& box : boxes.Shown) {
         seen << "box: " << box.Caption.toStdString() << " / " << box.Text.toStdString() << "\n";
     }
@@ -87,22 +92,19 @@ TEST(settings_faults, start_document_in_a_closed_folder) {
     fs::permissions(cwd.Dir.Path(""), OpenFolder);
     fs::permissions(cwd.Dir.Path("closed"), fs::perms::none);
 
-    const std::string seen = RunInChild(TChildLimits::AsNobody(), [] {
-        int argc = 1;
-        char name[] = "parsetta";
-        char* argv[] = {name, nullptr};
-        const QApplication application(argc, argv);
-        const TBoxAnswers boxes;
-        TForm1 window;
-        std::string notes;
-        for (const std::string& note : OpenStartDocument(window, {"closed/letter.trd"})) {
-            notes += note + "\n";
-        }
-        return notes;
-    });
+    const std::string seen =
+        RunInChild(TChildLimits::AsNobody(), [] { return StartWindow({"closed/letter.trd"}); });
     fs::permissions(cwd.Dir.Path("closed"), fs::perms::owner_all);
-    EXPECT_EQ(seen, "parsetta: closed/letter.trd: its folder cannot be read (permission denied); "
-                    "the window starts without it\n");
+    EXPECT_EQ(seen, "note: parsetta: closed/letter.trd: its folder cannot be read (permission "
+                    "denied); the window starts without it\n"
+                    "box: File Error / Can't find file: convert.ini.\n"
+                    "visible: 1\n"
+                    "AppDir: " +
+                        cwd.Slashed() +
+                        "\n"
+                        "document: TRD-path\n"
+                        "template: HTML-path\n"
+                        "options: 101\n");
 }
 
 } // namespace
