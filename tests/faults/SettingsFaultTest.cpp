@@ -23,7 +23,7 @@ const std::string Settings = "<TRD>/docs/letter.trd</TRD>\r\n<HTM>/web/page.htm<
 
 // Starts the application and the window in this process, as `parsetta DOCUMENTS...` does, and
 // describes what came up.
-std::string StartWindow(const std::vector<std::string>& documents = {}) {
+std::string StartWindowWith(const std::vector<std::string>& documents) {
     int argc = 1;
     char name[] = "parsetta";
     char* argv[] = {name, nullptr};
@@ -47,6 +47,10 @@ std::string StartWindow(const std::vector<std::string>& documents = {}) {
          << "options: " << window.CheckBox1->isChecked() << window.CheckBox2->isChecked()
          << window.CheckBox3->isChecked() << "\n";
     return seen.str();
+}
+
+std::string StartWindow() {
+    return StartWindowWith({});
 }
 
 // The settings file is there but may not be read: the box says so.
@@ -93,7 +97,7 @@ TEST(settings_faults, start_document_in_a_closed_folder) {
     fs::permissions(cwd.Dir.Path("closed"), fs::perms::none);
 
     const std::string seen =
-        RunInChild(TChildLimits::AsNobody(), [] { return StartWindow({"closed/letter.trd"}); });
+        RunInChild(TChildLimits::AsNobody(), [] { return StartWindowWith({"closed/letter.trd"}); });
     fs::permissions(cwd.Dir.Path("closed"), fs::perms::owner_all);
     EXPECT_EQ(seen, "note: parsetta: closed/letter.trd: its folder cannot be read (permission "
                     "denied); the window starts without it\n"
