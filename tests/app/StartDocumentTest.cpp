@@ -89,6 +89,7 @@ TEST(StartDocument, IsChosenWithItsFolderAndNameAndSaved) {
         TStartedWindow started;
         started.cwd.Dir.Write("letter.trd", "x");
         started.cwd.Dir.Write("docs/new.trd", "x");
+        std::filesystem::create_directory(started.cwd.Dir.Path(" spaced"));
         started.cwd.Dir.Write(" spaced/in.trd", "x");
         started.cwd.Dir.Write("نامه.TRD", "x");
         const std::string cwd = started.cwd.Slashed();

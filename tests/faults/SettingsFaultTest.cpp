@@ -92,6 +92,7 @@ TEST(settings_faults, working_folder_closed_to_the_user) {
 // A document in a folder the user may not look into is not taken, and the line says why.
 TEST(settings_faults, start_document_in_a_closed_folder) {
     const TWorkingDir cwd;
+    fs::create_directory(cwd.Dir.Path("closed"));
     cwd.Dir.Write("closed/letter.trd", "x");
     fs::permissions(cwd.Dir.Path(""), OpenFolder);
     fs::permissions(cwd.Dir.Path("closed"), fs::perms::none);
