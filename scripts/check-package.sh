@@ -32,6 +32,22 @@ trap 'rm -rf "$work"' EXIT
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 
+step "hardening"
+# Built with the flags of Debian's own packages: lintian finds nothing missing, and each program
+# is a PIE with full RELRO (read-only after start, every symbol bound at once), a stack
+# protector and fortified functions.
+hardening_tags=$(lintian --info --pedantic "$deb" 2>/dev/null | grep -E 'hardening-no-' || true)
+[ -z "$hardening_tags" ] || fail "lintian: $hardening_tags"
+for program in trd2html parsetta; do
+  elf=$root/usr/bin/$program
+  readelf -h "$elf" | grep -Eq 'Type:[[:space:]]+DYN' || fail "$program is not a PIE"
+  readelf -lW "$elf" | grep -q GNU_RELRO || fail "$program has no RELRO segment"
+  readelf -dW "$elf" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$program is not bound at once"
+  symbols=$(readelf --dyn-syms -W "$elf")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+  grep -Eq '__[a-z_]+_chk(@|$| )' <<<"$symbols" || fail "$program has no fortified functions"
+done
+
 step "installed layout"
 cat >"$work/expected" <<LAYOUT
 usr/bin/parsetta

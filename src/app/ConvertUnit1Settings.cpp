@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <system_error>
 
 #include "ConvertUnit1.h"
@@ -17,6 +18,7 @@
 namespace {
 constexpr char SettingsName[] = "convert.ini";
 constexpr char CannotFind[] = "Can't find file: convert.ini.";
+constexpr char CannotOpen[] = "Can't read file: convert.ini.";
 constexpr char CannotRead[] =
     "Can't perform one of the following file operations: Open, Seek, Read, Close.";
 // The options when the file holds none: no paragraph numbers, Farsi YEH, no font sizes.
@@ -25,18 +27,24 @@ constexpr char DefaultOptions[] = "011";
 // and reading it whole would only stall the start.
 constexpr std::uintmax_t MaxSettingsSize = 1 << 20;
 
-enum class TSettingsRead { Read, NotFound, Failed };
+// NotReadable: the file may be there, but the user may not read it (or look into the folder);
+// saying it is missing would hide why the settings never come back.
+enum class TSettingsRead { Read, NotFound, NotReadable, Failed };
 
 // Reads convert.ini from the working directory, up to its first NUL byte.
 TSettingsRead ReadSettingsText(std::string& text) {
     std::error_code error;
     // Only a regular file is ours: a folder cannot be read and a pipe would stall the start.
-    if (!std::filesystem::is_regular_file(SettingsName, error)) {
+    const bool regular = std::filesystem::is_regular_file(SettingsName, error);
+    if (error == std::errc::permission_denied) {
+        return TSettingsRead::NotReadable;
+    }
+    if (!regular) {
         return TSettingsRead::NotFound;
     }
     std::ifstream file(SettingsName, std::ios::binary);
     if (!file) {
-        return TSettingsRead::NotFound;
+        return TSettingsRead::NotReadable;
     }
     const std::uintmax_t size = std::filesystem::file_size(SettingsName, error);
     if (error || size > MaxSettingsSize) {
@@ -72,6 +80,16 @@ void ShowFileError(const char* text) {
                       QMessageBox::Ok | QMessageBox::Cancel);
 }
 
+// The replacing file has the old one's mode; one its owner cannot read and write would never
+// give the settings back, so it gets that much at least.
+void KeepOwnerAccess(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR)) {
+        ::chmod(path.c_str(), (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    }
+}
+
 const char* Flag(const QCheckBox* box) {
     return box->isChecked() ? "1" : "0";
 }
@@ -83,6 +101,9 @@ void TForm1::LoadSettings() {
     switch (ReadSettingsText(settings)) {
     case TSettingsRead::NotFound:
         ShowFileError(CannotFind);
+        return;
+    case TSettingsRead::NotReadable:
+        ShowFileError(CannotOpen);
         return;
     case TSettingsRead::Failed:
         ShowFileError(CannotRead);
@@ -122,7 +143,10 @@ void TForm1::SaveSettings() {
     // file, and a link by that name is replaced rather than written through; something else by
     // that name (a folder, a pipe) is not ours to replace. A file that cannot be written is not
     // worth interrupting the user for; the next save tries again.
-    parsetta::ReplaceFile(AppDir + SettingsName, settings);
+    const std::string path = AppDir + SettingsName;
+    if (parsetta::ReplaceFile(path, settings)) {
+        KeepOwnerAccess(path);
+    }
 }
 
 std::string TForm1::ReadTag(const std::string& text, const std::string& tag) {

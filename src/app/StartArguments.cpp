@@ -8,6 +8,8 @@
 #include "CommandGuard.h"
 #include "ConvertUnit1.h"
 #include "PathBytes.h"
+#include "ShownName.h"
+#include <parsetta/Text.h>
 
 namespace {
 
@@ -37,9 +39,54 @@ std::string AbsolutePath(const std::string& path) {
     return clean.string();
 }
 
+// The parser's positional arguments as the system gave them: each is the next argument, in
+// order, with the same text (texts of different bytes may be alike: not valid UTF-8).
+std::vector<std::string> GivenBytes(const QStringList& positionals, const QStringList& texts,
+                                    const std::vector<std::string>& arguments) {
+    std::vector<std::string> given;
+    qsizetype next = 1;
+    for (const QString& positional : positionals) {
+        while (next < texts.size() && texts[next] != positional) {
+            ++next;
+        }
+        if (next < texts.size()) {
+            given.push_back(arguments[static_cast<std::size_t>(next++)]);
+        }
+    }
+    return given;
+}
+
+// Why the window does not take the document `given` (at `path`); empty when it does. The box
+// shows the name as text and trims it before use: a name it would change would convert another
+// file, so it is refused rather than altered.
+std::string Refusal(const std::string& given, const std::string& path) {
+    if (ToBytes(FromBytes(given)) != given) {
+        return "the name cannot be shown in the window (not valid UTF-8)";
+    }
+    const std::string name = SplitPath(path).Name;
+    if (parsetta::TrimText(name).size() != name.size()) {
+        const char edge =
+            static_cast<unsigned char>(name.front()) <= ' ' ? name.front() : name.back();
+        return edge == ' ' ? "the name cannot be shown in the window (it begins or ends with a "
+                             "space)"
+                           : "the name cannot be shown in the window (it begins or ends with a "
+                             "control character)";
+    }
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        return {};
+    }
+    return error == std::errc::permission_denied ? "its folder cannot be read (permission denied)"
+                                                 : "no such file";
+}
+
 } // namespace
 
-TStartArguments ParseStartArguments(const QStringList& arguments) {
+TStartArguments ParseStartArguments(const std::vector<std::string>& arguments) {
+    QStringList texts;
+    for (const std::string& argument : arguments) {
+        texts << FromBytes(argument);
+    }
     QCommandLineParser parser;
     // "-platform" is one unknown option, not eight unknown letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -56,10 +103,12 @@ TStartArguments ParseStartArguments(const QStringList& arguments) {
                                  QStringLiteral("[FILE]"));
 
     const QString name = QString::fromLatin1(ProgramName);
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(texts)) {
         return {TStartArguments::TAction::Refuse,
-                name + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\nTry '") +
-                    name + QStringLiteral(" --help' for more information.\n"),
+                // The option is quoted as given: escaped as names are.
+                name + QStringLiteral(": ") + FromBytes(ShownName(ToBytes(parser.errorText()))) +
+                    QStringLiteral("\nTry '") + name +
+                    QStringLiteral(" --help' for more information.\n"),
                 {}};
     }
     if (parser.isSet(help)) {
@@ -75,25 +124,29 @@ TStartArguments ParseStartArguments(const QStringList& arguments) {
                 name + QLatin1Char(' ') + QStringLiteral(PARSETTA_VERSION) + QLatin1Char('\n'),
                 {}};
     }
-    return {TStartArguments::TAction::OpenWindow, {}, parser.positionalArguments()};
+    return {TStartArguments::TAction::OpenWindow,
+            {},
+            GivenBytes(parser.positionalArguments(), texts, arguments)};
 }
 
-QStringList OpenStartDocument(TForm1& window, const QStringList& documents) {
-    QStringList notes;
-    if (documents.isEmpty()) {
+std::vector<std::string> OpenStartDocument(TForm1& window,
+                                           const std::vector<std::string>& documents) {
+    std::vector<std::string> notes;
+    if (documents.empty()) {
         return notes;
     }
-    const QString prefix = QString::fromLatin1(ProgramName) + QStringLiteral(": ");
-    const std::string path = AbsolutePath(ToBytes(documents.constFirst()));
-    if (IsExistingFile(path)) {
+    const std::string prefix = std::string(ProgramName) + ": ";
+    const std::string& first = documents.front();
+    const std::string path = AbsolutePath(first);
+    if (const std::string refusal = Refusal(first, path); refusal.empty()) {
         // A failure is shown and the window stays, as after a dialog or a drop.
         RunGuarded([&window, &path] { window.ChooseDocument(path); });
     } else {
-        notes << prefix + documents.constFirst() +
-                     QStringLiteral(": no such file; the window starts without it");
+        notes.push_back(prefix + ShownName(first) + ": " + refusal +
+                        "; the window starts without it");
     }
-    for (qsizetype i = 1; i < documents.size(); ++i) {
-        notes << prefix + documents[i] + QStringLiteral(": ignored, one document at a time");
+    for (std::size_t i = 1; i < documents.size(); ++i) {
+        notes.push_back(prefix + ShownName(documents[i]) + ": ignored, one document at a time");
     }
     return notes;
 }

@@ -5,28 +5,33 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 class TForm1;
 
 struct TStartArguments {
     enum class TAction {
-        OpenWindow, // start the window; `Documents` holds the FILE arguments as given
+        OpenWindow, // start the window; `Documents` holds the FILE arguments, bytes as given
         Print,      // print `Text` (the help or the version) on standard output and end
         Refuse,     // print `Text` (what is wrong, and where to find help) on standard error
     };
     TAction Action = TAction::OpenWindow;
     QString Text;
-    QStringList Documents;
+    std::vector<std::string> Documents;
 };
 
-// Reads the program's arguments (the program's name first). Needs no application object, so
-// that --help and --version work without a display. Qt's own options (-platform, -style...)
-// are refused here: the application object takes them out of the arguments first.
-TStartArguments ParseStartArguments(const QStringList& arguments);
+// Reads the program's arguments (the program's name first), bytes as the system gave them.
+// Needs no application object, so that --help and --version work without a display. Qt's own
+// options (-platform, -style...) are refused here: the application object takes them out of
+// the arguments first.
+TStartArguments ParseStartArguments(const std::vector<std::string>& arguments);
 
 // Chooses the first of `documents` in `window` as a confirmed document dialog would; a relative
-// path is taken from the working directory. A first document that is not an existing file is
-// not chosen, and the documents after the first are ignored. Returns one line for standard
-// error for each document not taken (empty when all went well).
-QStringList OpenStartDocument(TForm1& window, const QStringList& documents);
+// path is taken from the working directory. A first document that is not an existing file, or
+// whose name the document box cannot hold as it is (not valid UTF-8, or with leading or
+// trailing bytes that the box's trimming would take away), is not chosen, and the documents
+// after the first are ignored. Returns one line (bytes, names escaped) for standard error for
+// each document not taken; empty when all went well.
+std::vector<std::string> OpenStartDocument(TForm1& window,
+                                           const std::vector<std::string>& documents);

@@ -1,18 +1,15 @@
 #include <QApplication>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "CommandGuard.h"
 #include "ConvertUnit1.h"
-#include "PathBytes.h"
 #include "StartArguments.h"
 
 namespace {
-QStringList ArgumentsOf(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << FromBytes(argv[i]);
-    }
-    return arguments;
+std::vector<std::string> ArgumentsOf(int argc, char* argv[]) {
+    return {argv, argv + argc};
 }
 
 // Prints the help, the version or the refusal; the program then ends with this status.
@@ -34,14 +31,15 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Parsetta"));
     QApplication::setApplicationVersion(QStringLiteral(PARSETTA_VERSION));
-    const TStartArguments start = ParseStartArguments(QApplication::arguments());
+    // The application object has taken its own options out of argc and argv.
+    const TStartArguments start = ParseStartArguments(ArgumentsOf(argc, argv));
     if (start.Action != TStartArguments::TAction::OpenWindow) {
         return Finish(start);
     }
     try {
         TForm1 Form1;
-        for (const QString& note : OpenStartDocument(Form1, start.Documents)) {
-            std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
+        for (const std::string& note : OpenStartDocument(Form1, start.Documents)) {
+            std::fprintf(stderr, "%s\n", note.c_str());
         }
         Form1.show();
         QApplication::exec();

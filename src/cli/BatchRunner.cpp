@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sys/resource.h>
 #include <system_error>
@@ -22,17 +23,44 @@ namespace {
 // Descriptors kept free of temporary pages for everything else the process opens.
 constexpr rlim_t ReservedDescriptors = 64;
 
-// Each group holds one open temporary file per page: a worker's filling group, and up to one
-// group per worker waiting for or in its commit, stay together within the process's descriptors.
-parsetta::TGroupLimits GroupLimitsFor(std::size_t workerCount) {
-    const std::size_t groupsOpen = 2 * workerCount + 1;
-    parsetta::TGroupLimits limits;
+// The descriptors left for the workers' inputs and temporary pages; none when there is no limit.
+std::optional<std::size_t> SpareDescriptors() {
     rlimit descriptors{};
-    if (::getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY) {
-        const rlim_t spare = descriptors.rlim_cur > 2 * ReservedDescriptors
-                                 ? descriptors.rlim_cur - ReservedDescriptors
-                                 : descriptors.rlim_cur / 2;
-        limits.Pages = std::clamp<std::size_t>(spare / groupsOpen, 1, limits.Pages);
+    if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur == RLIM_INFINITY) {
+        return std::nullopt;
+    }
+    return descriptors.rlim_cur > 2 * ReservedDescriptors
+               ? descriptors.rlim_cur - ReservedDescriptors
+               : descriptors.rlim_cur / 2;
+}
+
+// Groups open at once: a worker's filling group, and up to one group per worker waiting for or
+// in its commit.
+std::size_t GroupsOpen(std::size_t workerCount) {
+    return 2 * workerCount + 1;
+}
+
+// As many workers as were asked for, or fewer where the descriptors would not last: each
+// worker reads one input at a time, and at least one page of each open group is held.
+std::size_t WorkersWithinDescriptors(std::size_t wanted) {
+    const std::optional<std::size_t> spare = SpareDescriptors();
+    if (!spare) {
+        return wanted;
+    }
+    std::size_t workers = wanted;
+    while (workers > 1 && workers + GroupsOpen(workers) > *spare) {
+        --workers;
+    }
+    return workers;
+}
+
+// Each group holds one open temporary file per page: the open groups and the workers' inputs
+// stay together within the process's descriptors.
+parsetta::TGroupLimits GroupLimitsFor(std::size_t workerCount) {
+    parsetta::TGroupLimits limits;
+    if (const std::optional<std::size_t> spare = SpareDescriptors()) {
+        const std::size_t forPages = *spare > workerCount ? *spare - workerCount : 0;
+        limits.Pages = std::clamp<std::size_t>(forPages / GroupsOpen(workerCount), 1, limits.Pages);
     }
     return limits;
 }
@@ -204,7 +232,8 @@ void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& option
         parsetta::RemoveLeftoverTemporaries(folder);
     }
 
-    const std::size_t workerCount = std::clamp<std::size_t>(options.Jobs, 1, tasks.size());
+    const std::size_t workerCount =
+        WorkersWithinDescriptors(std::clamp<std::size_t>(options.Jobs, 1, tasks.size()));
     TBatch batch(tasks, options, onDone, GroupLimitsFor(workerCount), workerCount);
     // Commits run beside the conversions, so that no worker waits for the disk; without that
     // thread the workers commit their groups themselves.

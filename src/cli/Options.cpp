@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "DocumentTree.h"
+#include "ShownName.h"
 
 #include <CLI/CLI.hpp>
 
@@ -25,6 +26,20 @@ public:
         return name;
     }
 };
+
+// An empty name (an unset variable in a script) would quietly mean "next to the document".
+const CLI::Validator NotEmpty(
+    [](const std::string& name) {
+        return name.empty() ? std::string("the name is empty") : std::string();
+    },
+    "");
+
+// CLI11 quotes the values it refuses as they were given: a line break or an escape sequence in
+// one must not reach the terminal raw.
+std::string FailureMessage(const CLI::App* app, const CLI::Error& error) {
+    return CLI::FailureMessage::simple(
+        app, CLI::Error(error.get_name(), ShownName(error.what()), error.get_exit_code()));
+}
 
 const std::map<std::string, parsetta::TOutputFormat> FormatNames = {
     {"html", parsetta::TOutputFormat::Html},
@@ -79,6 +94,7 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
     app.footer(Footer);
     app.formatter(std::make_shared<TSwitchPairFormatter>());
     app.get_formatter()->column_width(30);
+    app.failure_message(FailureMessage);
 
     options.Jobs = std::clamp(std::thread::hardware_concurrency(), 1u, MaxJobs);
 
@@ -95,10 +111,12 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
     CLI::Option* output = app.add_option("-o,--output", options.OutputFile,
                                          "Where the output goes (one DOCUMENT only);\n"
                                          "\"-\" writes it to standard output")
+                              ->check(NotEmpty)
                               ->option_text("FILE");
     app.add_option("-d,--output-dir", options.OutputDir,
                    "Write each DOCUMENT's output into DIR, named as it would be\n"
                    "next to the document; a FOLDER's tree is mirrored in DIR")
+        ->check(NotEmpty)
         ->option_text("DIR")
         ->excludes(output);
     CLI::Option* format = app.add_option_function<std::string>(

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -52,9 +53,22 @@ void CreateMirroredFolders(const std::vector<TDocumentTask>& tasks) {
     }
 }
 
+// A batch holds many temporary pages open at once: it may use every descriptor the system lets
+// it have, not just the soft limit's usual 1024. Where the limit cannot be raised, the batch
+// keeps within it as it is.
+void RaiseDescriptorLimit() {
+    rlimit descriptors{};
+    if (::getrlimit(RLIMIT_NOFILE, &descriptors) == 0 &&
+        descriptors.rlim_cur < descriptors.rlim_max) {
+        descriptors.rlim_cur = descriptors.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &descriptors);
+    }
+}
+
 } // namespace
 
 TExitStatus RunTrd2Html(const TCliOptions& options) {
+    RaiseDescriptorLimit();
     if (!options.OutputDir.empty() && !CreateOutputDir(options.OutputDir)) {
         return ExitSomeFailed;
     }

@@ -242,6 +242,30 @@ TEST(Settings, SaveReplacesALinkWithoutWritingThroughIt) {
     EXPECT_EQ(cwd.Dir.Names(), (std::vector<std::string>{"convert.ini", "shared"}));
 }
 
+// The saved file keeps the earlier one's permission bits, but always lets its owner read and
+// write it: a file saved as unreadable would never give the settings back.
+TEST(Settings, SavedFileStaysReadableAndWritableByItsOwner) {
+    const struct {
+        mode_t Before;
+        mode_t After;
+    } cases[] = {{0000, 0600}, {0444, 0644}, {0640, 0640}, {0604, 0604}};
+    for (const auto& c : cases) {
+        TWorkingDir cwd;
+        cwd.Dir.Write("convert.ini", "<TRD>/d/l.trd</TRD>");
+        ASSERT_EQ(::chmod("convert.ini", c.Before), 0);
+        TBoxAnswers boxes;
+        TForm1 window;
+
+        window.SaveSettings();
+
+        struct stat info {};
+        ASSERT_EQ(::stat("convert.ini", &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.After) << std::oct << c.Before;
+        EXPECT_EQ(ReadFileBytes("convert.ini"),
+                  "<TRD>/d/l.trd</TRD>\r\n<HTM></HTM>\r\n<CBS>011</CBS>\r\n"s);
+    }
+}
+
 // A disk that fills up during the save (a file size limit in a child process) leaves the
 // previous file whole and no temporary file behind.
 TEST(Settings, FailedSaveKeepsThePreviousFile) {

@@ -19,9 +19,9 @@ using TAction = TStartArguments::TAction;
 
 TEST(StartArguments, ReadsTheCommandLine) {
     struct TCase {
-        QStringList Arguments;
+        std::vector<std::string> Arguments;
         TAction Action;
-        QStringList Documents;
+        std::vector<std::string> Documents;
         const char* Text; // a regular expression for the whole text
     };
     const char* usage = "Usage: parsetta \\[options\\] \\[FILE\\]\n[^]*"
@@ -34,17 +34,26 @@ TEST(StartArguments, ReadsTheCommandLine) {
         {{"parsetta", "a.trd"}, TAction::OpenWindow, {"a.trd"}, ""},
         {{"parsetta", "a.trd", "b c.trd"}, TAction::OpenWindow, {"a.trd", "b c.trd"}, ""},
         {{"parsetta", "--", "-x.trd"}, TAction::OpenWindow, {"-x.trd"}, ""},
+        // Names that are not UTF-8 come back as the bytes given, though their texts are alike.
+        {{"parsetta", "\xFF.trd", "\xFE.trd"}, TAction::OpenWindow, {"\xFF.trd", "\xFE.trd"}, ""},
         {{"parsetta", "--help"}, TAction::Print, {}, usage},
         {{"/usr/bin/parsetta", "-h", "a.trd"}, TAction::Print, {}, usage},
         {{"parsetta", "--version"}, TAction::Print, {}, "parsetta [0-9]+\\.[0-9]+\\.[0-9]+\n"},
         {{"parsetta", "-v"}, TAction::Print, {}, "parsetta [0-9]+\\.[0-9]+\\.[0-9]+\n"},
         {{"parsetta", "--bogus", "a.trd"}, TAction::Refuse, {}, refusal},
+        {{"parsetta", "--bo\x1Bgus"},
+         TAction::Refuse,
+         {},
+         "parsetta: Unknown option 'bo\\\\033gus'\\.\n[^]*"},
         // Qt's own options are taken out by the application object before this parse.
         {{"parsetta", "-platform", "offscreen"}, TAction::Refuse, {}, refusal},
     };
     for (const TCase& c : cases) {
         const TStartArguments start = ParseStartArguments(c.Arguments);
-        const std::string arguments = c.Arguments.join(' ').toStdString();
+        std::string arguments;
+        for (const std::string& argument : c.Arguments) {
+            arguments += argument + " ";
+        }
         EXPECT_EQ(start.Action, c.Action) << arguments;
         EXPECT_EQ(start.Documents, c.Documents) << arguments;
         EXPECT_TRUE(std::regex_match(start.Text.toStdString(), std::regex(c.Text)))
@@ -73,20 +82,21 @@ TEST(StartDocument, IsChosenWithItsFolderAndNameAndSaved) {
     const TCase cases[] = {
         {"letter.trd", "", "letter.trd"},       {"./letter.trd", "", "letter.trd"},
         {"docs/./new.trd", "docs/", "new.trd"}, {"docs/../letter.trd", "docs/../", "letter.trd"},
-        {"/docs/new.trd", "docs/", "new.trd"},  {" spaced .trd", "", " spaced .trd"},
+        {"/docs/new.trd", "docs/", "new.trd"},  {" spaced/in.trd", " spaced/", "in.trd"},
         {"نامه.TRD", "", "نامه.TRD"},
     };
     for (const TCase& c : cases) {
         TStartedWindow started;
         started.cwd.Dir.Write("letter.trd", "x");
         started.cwd.Dir.Write("docs/new.trd", "x");
-        started.cwd.Dir.Write(" spaced .trd", "x");
+        std::filesystem::create_directory(started.cwd.Dir.Path(" spaced"));
+        started.cwd.Dir.Write(" spaced/in.trd", "x");
         started.cwd.Dir.Write("نامه.TRD", "x");
         const std::string cwd = started.cwd.Slashed();
         const std::string given = c.Given[0] == '/' ? cwd + c.Given.substr(1) : c.Given;
         TForm1& window = *started.Window;
 
-        EXPECT_TRUE(OpenStartDocument(window, {FromBytes(given)}).isEmpty()) << c.Given;
+        EXPECT_TRUE(OpenStartDocument(window, {given}).empty()) << c.Given;
 
         EXPECT_EQ(window.DocDir, cwd + c.Dir) << c.Given;
         EXPECT_EQ(window.edTRD->text(), c.Name) << c.Given;
@@ -124,7 +134,7 @@ TEST(StartDocument, GivesTheSameWindowAsAConfirmedDialog) {
     TStartedWindow byArgument;
     byArgument.cwd.Dir.Write("docs/letter.trd", "x");
     byArgument.Window->edHTML->setText(QStringLiteral("typed.htm"));
-    OpenStartDocument(*byArgument.Window, {QStringLiteral("docs/letter.trd")});
+    OpenStartDocument(*byArgument.Window, {"docs/letter.trd"});
     const TOutcome argument = outcome(*byArgument.Window);
     const std::string argumentCwd = byArgument.cwd.Slashed();
 
@@ -149,10 +159,47 @@ TEST(StartDocument, WhatIsNotAFileIsNotChosen) {
         TStartedWindow started;
         started.cwd.Dir.Write("letter.trd", "x");
 
-        EXPECT_EQ(OpenStartDocument(*started.Window, {QString::fromUtf8(given)}),
-                  QStringList({QStringLiteral("parsetta: ") + QString::fromUtf8(given) +
-                               QStringLiteral(": no such file; the window starts without it")}))
+        EXPECT_EQ(OpenStartDocument(*started.Window, {given}),
+                  std::vector<std::string>({std::string("parsetta: ") + given +
+                                            ": no such file; the window starts without it"}))
             << given;
+        ExpectUnchanged(started);
+    }
+}
+
+// The box shows the name as text and trims it before use: a name it would change would make the
+// window convert another file. Such a name is refused, and every name is shown escaped.
+TEST(StartDocument, NameTheBoxCannotHoldIsRefused) {
+    struct TCase {
+        std::string Given;
+        std::string Note;
+        bool Exists = true;
+    };
+    const std::string reason = ": the name cannot be shown in the window (";
+    const std::string starts = "; the window starts without it";
+    const TCase cases[] = {
+        {" letter .trd",
+         "parsetta:  letter .trd" + reason + "it begins or ends with a space)" + starts},
+        {"docs/letter .trd ",
+         "parsetta: docs/letter .trd " + reason + "it begins or ends with a space)" + starts},
+        {"letter .trd\t", "parsetta: letter .trd\\t" + reason +
+                              "it begins or ends with a control character)" + starts},
+        {"\xE9t\xE9.trd", "parsetta: \xE9t\xE9.trd" + reason + "not valid UTF-8)" + starts},
+        {"\x9B"
+         "2J.trd",
+         "parsetta: \\2332J.trd" + reason + "not valid UTF-8)" + starts},
+        {"new\x1B[2J\xC2\x9B.trd", "parsetta: new\\033[2J\\302\\233.trd: no such file" + starts,
+         false},
+    };
+    for (const TCase& c : cases) {
+        TStartedWindow started;
+        if (c.Exists) {
+            started.cwd.Dir.Write(c.Given, "x");
+        }
+        started.cwd.Dir.Write("letter .trd", "x"); // what the trimmed names would name
+        started.cwd.Dir.Write("docs/letter .trd", "x");
+
+        EXPECT_EQ(OpenStartDocument(*started.Window, {c.Given}), std::vector<std::string>{c.Note});
         ExpectUnchanged(started);
     }
 }
@@ -163,9 +210,10 @@ TEST(StartDocument, OnlyTheFirstOfSeveralIsTaken) {
         for (const char* name : {"a.trd", "b.trd", "c.trd"}) {
             started.cwd.Dir.Write(name, "x");
         }
-        EXPECT_EQ(OpenStartDocument(*started.Window, {"a.trd", "b.trd", "c.trd"}),
-                  QStringList({"parsetta: b.trd: ignored, one document at a time",
-                               "parsetta: c.trd: ignored, one document at a time"}));
+        EXPECT_EQ(
+            OpenStartDocument(*started.Window, {"a.trd", "b.trd", "c\n.trd"}),
+            std::vector<std::string>({"parsetta: b.trd: ignored, one document at a time",
+                                      "parsetta: c\\n.trd: ignored, one document at a time"}));
         EXPECT_EQ(started.Window->DocDir, started.cwd.Slashed());
         EXPECT_EQ(started.Window->edTRD->text(), "a.trd");
     }
@@ -174,15 +222,16 @@ TEST(StartDocument, OnlyTheFirstOfSeveralIsTaken) {
         TStartedWindow started;
         started.cwd.Dir.Write("b.trd", "x");
         EXPECT_EQ(OpenStartDocument(*started.Window, {"missing.trd", "b.trd"}),
-                  QStringList({"parsetta: missing.trd: no such file; the window starts without it",
-                               "parsetta: b.trd: ignored, one document at a time"}));
+                  std::vector<std::string>(
+                      {"parsetta: missing.trd: no such file; the window starts without it",
+                       "parsetta: b.trd: ignored, one document at a time"}));
         ExpectUnchanged(started);
     }
 }
 
 TEST(StartDocument, WithoutOneTheWindowStartsAsItWas) {
     TStartedWindow started;
-    EXPECT_TRUE(OpenStartDocument(*started.Window, {}).isEmpty());
+    EXPECT_TRUE(OpenStartDocument(*started.Window, {}).empty());
     ExpectUnchanged(started);
 }
 

@@ -2,10 +2,13 @@
 // on the number of jobs or on the other documents.
 #include "CliTestSupport.h"
 #include "EngineTestSupport.h"
+#include <parsetta/BuiltInPage.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,28 @@ TEST(Trd2HtmlBatch, FailedDocumentsAreNamedAndTheOthersConverted) {
         << run.Err;
     EXPECT_NE(run.Err.find("\ntrd2html: 2 converted, 2 failed in "), std::string::npos) << run.Err;
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 3) << run.Err;
+}
+
+// Each worker holds temporary pages open: more workers than the open-file limit allows would
+// fail documents as "Failed to open TRD-file!". The batch keeps within the limit instead.
+TEST(Trd2HtmlBatch, ManyJobsKeepWithinTheOpenFileLimit) {
+    TTempDir dir;
+    std::vector<std::string> args = {"-q", "-j", "1024", "-d", "out"};
+    constexpr int Documents = 300;
+    for (int i = 0; i < Documents; ++i) {
+        const std::string name = "d" + std::to_string(i) + ".trd";
+        dir.Write(name, MakeDocument(i % 3));
+        args.push_back(name);
+    }
+
+    const TProcessResult run = RunTrd2HtmlWithOpenFiles(args, dir.Path(""), 96, 96);
+
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.Err, "");
+    for (int i = 0; i < Documents; i += 37) {
+        EXPECT_EQ(ReadFileBytes(dir.Path("out/d" + std::to_string(i) + ".html")),
+                  EngineOutput(MakeDocument(i % 3), parsetta::BuiltInPage(), {}));
+    }
 }
 
 TEST(Trd2HtmlBatch, EngineFailureTextStandsOnOneLine) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,8 +69,10 @@ bool DropRoot() {
            (setgroups(0, nullptr) == 0 && setgid(NobodyGroup) == 0 && setuid(NobodyUser) == 0);
 }
 
-TProcessResult RunTrd2HtmlAs(const std::vector<std::string>& args, const std::string& workDir,
-                             bool unprivileged) {
+// Runs trd2html with standard input empty; in the child, before it becomes trd2html, drops root
+// when `unprivileged` and sets the limit of open files when `descriptors` is given.
+TProcessResult RunWith(const std::vector<std::string>& args, const std::string& workDir,
+                       bool unprivileged, const rlimit* descriptors) {
     TFile out = TemporaryFile();
     TFile err = TemporaryFile();
     std::fflush(nullptr);
@@ -80,7 +83,9 @@ TProcessResult RunTrd2HtmlAs(const std::vector<std::string>& args, const std::st
     if (child == 0) {
         const int empty = open("/dev/null", O_RDONLY);
         if (empty < 0 || dup2(empty, 0) < 0 || dup2(fileno(out.get()), 1) < 0 ||
-            dup2(fileno(err.get()), 2) < 0 || (unprivileged && !DropRoot())) {
+            dup2(fileno(err.get()), 2) < 0 ||
+            (descriptors != nullptr && setrlimit(RLIMIT_NOFILE, descriptors) != 0) ||
+            (unprivileged && !DropRoot())) {
             _exit(127);
         }
         ExecTrd2Html(args, workDir);
@@ -95,12 +100,19 @@ TProcessResult RunTrd2HtmlAs(const std::vector<std::string>& args, const std::st
 } // namespace
 
 TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::string& workDir) {
-    return RunTrd2HtmlAs(args, workDir, false);
+    return RunWith(args, workDir, false, nullptr);
 }
 
 TProcessResult RunTrd2HtmlUnprivileged(const std::vector<std::string>& args,
                                        const std::string& workDir) {
-    return RunTrd2HtmlAs(args, workDir, true);
+    return RunWith(args, workDir, true, nullptr);
+}
+
+TProcessResult RunTrd2HtmlWithOpenFiles(const std::vector<std::string>& args,
+                                        const std::string& workDir, std::uint64_t soft,
+                                        std::uint64_t hard) {
+    const rlimit descriptors{soft, hard};
+    return RunWith(args, workDir, false, &descriptors);
 }
 
 TProcessResult RunTrd2HtmlOnTerminal(const std::vector<std::string>& args,

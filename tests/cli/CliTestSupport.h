@@ -2,6 +2,7 @@
 // output taken from the engine itself.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::stri
 // permission bits say; `workDir` and what the run reads or writes must be open to that user.
 TProcessResult RunTrd2HtmlUnprivileged(const std::vector<std::string>& args,
                                        const std::string& workDir);
+
+// The same with the limit of open files set to `soft` and `hard` (as `ulimit -Sn`, `-Hn`).
+TProcessResult RunTrd2HtmlWithOpenFiles(const std::vector<std::string>& args,
+                                        const std::string& workDir, std::uint64_t soft,
+                                        std::uint64_t hard);
 
 // The same with a terminal as standard input, output and error: everything the program wrote
 // lands in `Out`, line ends as the terminal shows them ("\r\n").

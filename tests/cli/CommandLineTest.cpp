@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TUsageCase{"escape_plain_with_text",
                                {"--escape-plain", "--to", "text", "a.trd"},
                                "--escape-plain and --to text: cannot be given together"},
+                    // An unset variable in a script: not "next to the document".
+                    TUsageCase{"empty_output", {"-o", "", "a.trd"}, "--output: the name is empty"},
+                    TUsageCase{
+                        "empty_output_dir", {"-d", "", "a.trd"}, "--output-dir: the name is empty"},
                     TUsageCase{"zero_jobs", {"-j", "0", "a.trd"}, "--jobs"},
                     TUsageCase{"jobs_not_a_number", {"-j", "many", "a.trd"}, "--jobs"},
                     TUsageCase{"missing_template", {"-t", "none.htm", "a.trd"}, "none.htm"}),

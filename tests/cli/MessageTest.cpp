@@ -85,4 +85,53 @@ TEST(Trd2HtmlMessages, ControlCharactersInNamesAreEscaped) {
         << badDir.Err;
 }
 
+// Some terminals obey the C1 controls as they obey ESC: CSI is the byte 0x9B, or U+009B in
+// UTF-8 (C2 9B). Both are escaped byte by byte; 0x9B inside another UTF-8 letter is not.
+TEST(Trd2HtmlMessages, C1ControlsInNamesAreEscaped) {
+    TTempDir dir;
+    const TProcessResult run = RunTrd2Html({"-q", "-j", "1",
+                                            "raw\x9B"
+                                            "2J.trd",
+                                            "utf8\xC2\x9B"
+                                            "2J.trd",
+                                            "\xDA\x9B.trd", "\xC2.trd"},
+                                           dir.Path(""));
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_THAT(Lines(run.Err),
+                testing::ElementsAre("trd2html: raw\\2332J.trd: Failed to open TRD-file!",
+                                     "trd2html: utf8\\302\\2332J.trd: Failed to open TRD-file!",
+                                     "trd2html: \xDA\x9B.trd: Failed to open TRD-file!",
+                                     "trd2html: \xC2.trd: Failed to open TRD-file!"));
+}
+
+// The values that the command line refuses are quoted in the message: escaped as names are.
+TEST(Trd2HtmlMessages, RefusedValuesAreEscaped) {
+    struct TCase {
+        std::vector<std::string> Args;
+        const char* Shown;
+    };
+    const TCase cases[] = {
+        {{"--to", "pdf\x1B[2J", "a.trd"}, "pdf\\033[2J"},
+        {{"-j", "4\n5", "a.trd"}, "4\\n5"},
+        {{"--colour\x9B"
+          "1m",
+          "a.trd"},
+         "--colour\\2331m"},
+        {{"-t", "page\xC2\x9B.htm", "a.trd"}, "page\\302\\233.htm"},
+    };
+    TTempDir dir;
+    for (const TCase& c : cases) {
+        const TProcessResult run = RunTrd2Html(c.Args, dir.Path(""));
+        EXPECT_EQ(run.ExitStatus, 2);
+        EXPECT_NE(run.Err.find(c.Shown), std::string::npos) << run.Err;
+        // Two lines: the refusal, then where to find help; no other control byte.
+        EXPECT_THAT(Lines(run.Err), testing::SizeIs(2)) << run.Err;
+        for (const char byte : run.Err) {
+            const auto value = static_cast<unsigned char>(byte);
+            EXPECT_TRUE(value == '\n' || (value >= 0x20 && value != 0x7F && value < 0x80))
+                << run.Err;
+        }
+    }
+}
+
 } // namespace

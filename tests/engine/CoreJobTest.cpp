@@ -105,6 +105,24 @@ TEST(TextOutput, OneLinePerParagraphWithoutMarkup) {
                                                "a<b & \"c\"ب\n");
 }
 
+// A plain run may hold any byte, line breaks included; one paragraph stays one line. HTML keeps
+// the bytes as they are.
+TEST(TextOutput, ControlsOfPlainRunsKeepOneLinePerParagraph) {
+    const std::string document = Body()
+                                     .FarsiOff()
+                                     .Plain("a\nb\rc\r\nd\ve\ff\tg\x01h\x1Bi\x7Fj\x80k")
+                                     .EndParagraph()
+                                     .Plain("\n")
+                                     .End()
+                                     .TakeBytes();
+    EXPECT_EQ(RunCore(document, Text()).Output, "a b c  d e f\tghij\x80k\n \n");
+
+    TConvertOptions html;
+    html.NumberParagraphs = false;
+    EXPECT_NE(RunCore(document, html).Output.find("a\nb\rc\r\nd\ve\ff\tg\x01h\x1Bi\x7Fj\x80k"),
+              std::string::npos);
+}
+
 TEST(TextOutput, FailuresAreTheSameAsForHtml) {
     EXPECT_EQ(RunCore("not a document", Text()).Job.Outcome, TOutcome::NotTovarel);
     const TCoreResult empty = RunCore(Body().TakeBytes(), Text());

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "ChildProcess.h"
 #include "ConvertUnit1.h"
+#include "StartArguments.h"
 
 namespace {
 
@@ -19,18 +21,22 @@ namespace fs = std::filesystem;
 const std::string Settings = "<TRD>/docs/letter.trd</TRD>\r\n<HTM>/web/page.htm</HTM>\r\n"
                              "<CBS>010</CBS>\r\n";
 
-// Starts the application and the window in this process and describes what came up.
-std::string StartWindow() {
+// Starts the application and the window in this process, as `parsetta DOCUMENTS...` does, and
+// describes what came up.
+std::string StartWindowWith(const std::vector<std::string>& documents) {
     int argc = 1;
     char name[] = "parsetta";
     char* argv[] = {name, nullptr};
     const QApplication application(argc, argv);
     const TBoxAnswers boxes;
     TForm1 window;
+    std::ostringstream seen;
+    for (const std::string& note : OpenStartDocument(window, documents)) {
+        seen << "note: " << note << "\n";
+    }
     window.show();
     QApplication::processEvents();
 
-    std::ostringstream seen;
     for (const TBoxAnswers::TShownBox& box : boxes.Shown) {
         seen << "box: " << box.Caption.toStdString() << " / " << box.Text.toStdString() << "\n";
     }
@@ -43,8 +49,13 @@ std::string StartWindow() {
     return seen.str();
 }
 
+std::string StartWindow() {
+    return StartWindowWith({});
+}
+
+// The settings file is there but may not be read: the box says so.
 std::string DesignWindowAfterOneBox(const std::string& appDir) {
-    return "box: File Error / Can't find file: convert.ini.\n"
+    return "box: File Error / Can't read file: convert.ini.\n"
            "visible: 1\n"
            "AppDir: " +
            appDir +
@@ -76,6 +87,29 @@ TEST(settings_faults, working_folder_closed_to_the_user) {
     const std::string seen = RunInChild(TChildLimits::AsNobody(), StartWindow);
     fs::permissions(cwd.Dir.Path(""), fs::perms::owner_all);
     EXPECT_EQ(seen, DesignWindowAfterOneBox(cwd.Slashed()));
+}
+
+// A document in a folder the user may not look into is not taken, and the line says why.
+TEST(settings_faults, start_document_in_a_closed_folder) {
+    const TWorkingDir cwd;
+    fs::create_directory(cwd.Dir.Path("closed"));
+    cwd.Dir.Write("closed/letter.trd", "x");
+    fs::permissions(cwd.Dir.Path(""), OpenFolder);
+    fs::permissions(cwd.Dir.Path("closed"), fs::perms::none);
+
+    const std::string seen =
+        RunInChild(TChildLimits::AsNobody(), [] { return StartWindowWith({"closed/letter.trd"}); });
+    fs::permissions(cwd.Dir.Path("closed"), fs::perms::owner_all);
+    EXPECT_EQ(seen, "note: parsetta: closed/letter.trd: its folder cannot be read (permission "
+                    "denied); the window starts without it\n"
+                    "box: File Error / Can't find file: convert.ini.\n"
+                    "visible: 1\n"
+                    "AppDir: " +
+                        cwd.Slashed() +
+                        "\n"
+                        "document: TRD-path\n"
+                        "template: HTML-path\n"
+                        "options: 101\n");
 }
 
 } // namespace

@@ -101,6 +101,18 @@ std::string Unescaped(const std::string& text) {
     return text;
 }
 
+// A plain run's byte in text, where a paragraph must stay one line: LF, CR, VT and FF read as a
+// space, TAB stays, the other controls below 32 and DEL are left out.
+std::string PlainTextByte(int b) {
+    if (b == '\n' || b == '\r' || b == '\v' || b == '\f') {
+        return " ";
+    }
+    if ((b < 32 && b != '\t') || b == 127) {
+        return "";
+    }
+    return std::string(1, static_cast<char>(b));
+}
+
 bool Blank(const std::string& text) {
     for (const char c : text) {
         if (static_cast<unsigned char>(c) > 32) {
@@ -232,6 +244,8 @@ TReferenceResult ReferenceConvert(std::string_view document, std::string_view te
                 digits.clear();
             } else if (html && options.EscapePlainRuns) {
                 collected += Escape(static_cast<unsigned char>(b));
+            } else if (!html) {
+                collected += PlainTextByte(b);
             } else {
                 collected += static_cast<char>(b);
             }

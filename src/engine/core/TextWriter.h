@@ -1,4 +1,5 @@
-// The plain-text output: UTF-8, one paragraph per line ended by LF, no markup at all.
+// The plain-text output: UTF-8, one paragraph per line ended by LF, no markup at all, and no
+// control character but TAB.
 #pragma once
 
 #include <string_view>
