@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Options.h"
+#include "CliOptions.h"
 
 struct TDocumentTask {
     std::string Document;
