@@ -3,7 +3,7 @@
 //
 // The unit is split by job, all files sharing this header:
 //   ConvertUnit1.cpp          the window, its controls and its commands
-//   ConvertUnit1Settings.cpp  reading and writing convert.ini (its text: SettingsText.h)
+//   ConvertUnit1Settings.cpp  reading and writing convert.ini (its text: src/settings/SettingsText.h)
 //   ConvertUnit1Link.cpp      the web-site link
 //
 // Paths are byte strings (std::string), converted to and from the controls' texts with the
@@ -48,8 +48,11 @@ public:
     TOpenDialog* OpenDialog1 = nullptr;
     QPushButton* GoButton = nullptr;
     TLinkPanel* Panel1 = nullptr;
+    // "Use Farsi YEH": the Farsi form of YEH instead of the Arabic forms.
     QCheckBox* CheckBox2 = nullptr;
+    // "Ignore font size": the documents' font sizes are left out.
     QCheckBox* CheckBox3 = nullptr;
+    // "Insert paragraph number": a number before each paragraph instead of "<p>".
     QCheckBox* CheckBox1 = nullptr;
     QLabel* Label3 = nullptr;
 
