@@ -3,7 +3,7 @@
 //
 // The unit is split by job, all files sharing this header:
 //   ConvertUnit1.cpp          the window, its controls and its commands
-//   ConvertUnit1Settings.cpp  reading and writing convert.ini (its text: src/settings/SettingsText.h)
+//   ConvertUnit1Settings.cpp  reading and writing convert.ini (its text: SettingsText.h)
 //   ConvertUnit1Link.cpp      the web-site link
 //
 // Paths are byte strings (std::string), converted to and from the controls' texts with the
