@@ -206,9 +206,9 @@ void TForm1::GoButtonClick() {
     DocConverter.SetFiles(docPath, templatePath);
     DocConverter.SetYeh(CheckBox2->isChecked());
     DocConverter.IgnoreFontSize = CheckBox3->isChecked();
-    const std::string status = DocConverter.Convert(CheckBox1->isChecked());
+    const parsetta::TOutcome outcome = DocConverter.ConvertFiles(CheckBox1->isChecked());
 
-    SetStatus(JobStatusText(status, FromBytes(docName)));
+    SetStatus(JobStatusText(outcome, FromBytes(docName)));
     SaveSettings();
 }
 

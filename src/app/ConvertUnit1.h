@@ -48,8 +48,11 @@ public:
     TOpenDialog* OpenDialog1 = nullptr;
     QPushButton* GoButton = nullptr;
     TLinkPanel* Panel1 = nullptr;
+    // "Use Farsi YEH": the Farsi form of YEH instead of the Arabic forms.
     QCheckBox* CheckBox2 = nullptr;
+    // "Ignore font size": the documents' font sizes are left out.
     QCheckBox* CheckBox3 = nullptr;
+    // "Insert paragraph number": a number before each paragraph instead of "<p>".
     QCheckBox* CheckBox1 = nullptr;
     QLabel* Label3 = nullptr;
 

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <QString>
-#include <string_view>
+
+#include <parsetta/Outcome.h>
 
 // "Job done!" and the document's name for a job that succeeded; otherwise the job's own status,
-// trimmed, its CR LF line ends shown as line breaks.
-QString JobStatusText(std::string_view status, const QString& documentName);
+// its lines trimmed and shown as lines.
+QString JobStatusText(parsetta::TOutcome outcome, const QString& documentName);

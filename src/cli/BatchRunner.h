@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "CliOptions.h"
 #include "DocumentResult.h"
-#include "Options.h"
 #include "OutputPlan.h"
 
 // Told about each document once its page is in place (or has failed), one call at a time.

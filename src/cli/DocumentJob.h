@@ -4,8 +4,8 @@
 
 #include <parsetta/Files.h>
 
+#include "CliOptions.h"
 #include "DocumentResult.h"
-#include "Options.h"
 #include "OutputPlan.h"
 
 // The engine's job for `task`, with the template the options give.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "CliOptions.h"
 #include "DocumentTree.h"
-#include "Options.h"
 
 struct TDocumentTask {
     std::string Document;

@@ -3,9 +3,6 @@
 #include "ShownName.h"
 
 #include <parsetta/Outcome.h>
-#include <parsetta/Text.h>
-
-#include <string_view>
 
 namespace {
 
@@ -14,21 +11,6 @@ constexpr std::size_t BarWidth = 30;
 constexpr auto RedrawInterval = std::chrono::milliseconds(50);
 
 } // namespace
-
-std::string StatusAsOneLine(const std::string& status) {
-    std::string line;
-    std::string_view rest = status;
-    while (!rest.empty()) {
-        const std::size_t lineEnd = rest.find("\r\n");
-        const std::string_view piece = parsetta::TrimText(rest.substr(0, lineEnd));
-        if (!piece.empty()) {
-            line += line.empty() ? "" : " ";
-            line += piece;
-        }
-        rest = lineEnd == std::string_view::npos ? std::string_view{} : rest.substr(lineEnd + 2);
-    }
-    return line;
-}
 
 TProgressReport::TProgressReport(std::FILE* out, std::size_t total, bool drawBar, bool summary)
     : Out(out), Total(total), ShowsBar(drawBar), ShowsSummary(summary),
@@ -52,9 +34,7 @@ void TProgressReport::DocumentDone(const std::string& document, const TDocumentR
         ++Failed;
         ClearBar();
         std::string reason =
-            result.Refusal.empty()
-                ? StatusAsOneLine(std::string(parsetta::StatusText(result.Job.Outcome)))
-                : result.Refusal;
+            result.Refusal.empty() ? parsetta::StatusLine(result.Job.Outcome) : result.Refusal;
         if (!result.Detail.empty()) {
             reason += " (" + result.Detail + ")";
         }

@@ -34,6 +34,3 @@ private:
     std::chrono::steady_clock::time_point Start;
     std::chrono::steady_clock::time_point LastDraw;
 };
-
-// The engine's status as one line: its CR LF line ends become single spaces.
-std::string StatusAsOneLine(const std::string& status);

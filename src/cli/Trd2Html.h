@@ -1,7 +1,7 @@
 // The work of trd2html once its command line is understood.
 #pragma once
 
-#include "Options.h"
+#include "CliOptions.h"
 
 enum TExitStatus : int {
     ExitAllConverted = 0,

@@ -1,5 +1,5 @@
 // trd2html: converts Tovarel documents to HTML from the command line.
-#include "Options.h"
+#include "CliOptions.h"
 #include "Trd2Html.h"
 
 #include <CLI/CLI.hpp>

@@ -1,6 +1,8 @@
 #include <parsetta/Converter.h>
 
 #include <cstring>
+#include <optional>
+#include <tuple>
 
 #include <parsetta/Files.h>
 
@@ -10,6 +12,14 @@
 #include "core/Scanning.h"
 
 namespace parsetta {
+
+// The facade repeats these for the window and the tests: they must stay the core's.
+static_assert(TConverter::ModeCodeFirst == core::ModeCodeFirst);
+static_assert(TConverter::FontCodeFirst == core::FontCodeFirst);
+static_assert(TConverter::MoreThanCodes == core::MoreThanCodes);
+static_assert(TConverter::FontTagCount == core::FontCount);
+static_assert(std::tuple_size_v<core::TStyleTagTable> == TConverter::FontTagCount);
+
 namespace {
 
 core::TDocumentBytes Document(const TConverter& converter) {
@@ -49,10 +59,13 @@ TConvertOptions TConverter::Options(bool numberParagraphs) const {
     return options;
 }
 
+TOutcome TConverter::ConvertFiles(bool numberParagraphs) {
+    return ConvertFile({DocFile, TemplateFile, std::nullopt, OutFile}, Options(numberParagraphs))
+        .Outcome;
+}
+
 std::string TConverter::Convert(bool numberParagraphs) {
-    const TJobResult result =
-        ConvertFile({DocFile, TemplateFile, std::nullopt, OutFile}, Options(numberParagraphs));
-    return std::string(StatusText(result.Outcome));
+    return std::string(StatusText(ConvertFiles(numberParagraphs)));
 }
 
 std::string TConverter::ConvertBytes(std::string_view document, std::string_view templateText,
@@ -117,7 +130,7 @@ std::string TConverter::EncodeUtf8(std::int32_t codePoint) {
 void TConverter::ReadFontTable() {
     core::TFontStyles styles{};
     const int written = core::ReadFontTable(Document(*this), !IgnoreFontSize, styles);
-    for (int entry = 3; entry < 3 + written; ++entry) {
+    for (int entry = core::FirstRecordEntry; entry < core::FirstRecordEntry + written; ++entry) {
         const core::TStyleTags tags = core::HtmlStyleTags(styles[entry]);
         StoreText(FontTags[entry].Open, tags.Open);
         StoreText(FontTags[entry].Close, tags.Close);
@@ -135,16 +148,15 @@ std::string TConverter::LoadDocument(std::string_view document) {
     DataSize = 0;
     Pos = 0;
     BodyStart = 0;
-    if (static_cast<std::int64_t>(document.size()) >= MaxDocumentSize) {
-        return std::string(StatusText(TOutcome::TooLarge));
+    const std::optional<TOutcome> problem = DocumentProblem(document);
+    if (problem == TOutcome::TooLarge) {
+        return std::string(StatusText(*problem));
     }
+    // A document without a body is loaded all the same: the scanners work on any bytes.
     Data = reinterpret_cast<const std::uint8_t*>(document.data());
     DataSize = static_cast<std::int32_t>(document.size());
     BodyStart = FindBodyStart();
-    if (BodyStart <= 0) {
-        return std::string(StatusText(TOutcome::NotTovarel));
-    }
-    return {};
+    return problem ? std::string(StatusText(*problem)) : std::string();
 }
 
 } // namespace parsetta

@@ -138,19 +138,20 @@ TEST(Conversion, AFailedJobShowsItsStatus) {
 }
 
 TEST(Conversion, StatusLineTextOfAJob) {
+    using parsetta::TOutcome;
     struct TCase {
-        std::string Status;
+        TOutcome Outcome;
         const char* Shown;
     };
     const TCase cases[] = {
-        {"   DONE!", "Job done!\n a.trd converted."},
-        {"Failed to open TRD-file!\r\n", "Failed to open TRD-file!"},
-        {"Failed to open HTM-file!\r\nFailed to open OUT-file!\r\n",
-         "Failed to open HTM-file!\nFailed to open OUT-file!"},
-        {"Input file is not Tovarel file!", "Input file is not Tovarel file!"},
+        {TOutcome::Done, "Job done!\n a.trd converted."},
+        {TOutcome::TrdOpenFailed, "Failed to open TRD-file!"},
+        {TOutcome::HtmAndOutOpenFailed, "Failed to open HTM-file!\nFailed to open OUT-file!"},
+        {TOutcome::NotTovarel, "Input file is not Tovarel file!"},
+        {TOutcome::Unexpected, "Unexpected error!"},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(JobStatusText(c.Status, QStringLiteral(" a.trd")), QLatin1String(c.Shown));
+        EXPECT_EQ(JobStatusText(c.Outcome, QStringLiteral(" a.trd")), QLatin1String(c.Shown));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <parsetta/Core.h>
+#include <parsetta/OutputName.h>
 
 #include "EngineTestSupport.h"
 #include "TrdBuilder.h"
@@ -51,25 +52,51 @@ TrdBuilder Body() {
     return builder;
 }
 
-TEST(StatusText, EveryOutcomeHasItsExactText) {
+// The status text of each outcome, and the one-line message every caller shows of it.
+TEST(StatusText, EveryOutcomeHasItsExactTextAndLine) {
     const struct {
         TOutcome Outcome;
         std::string_view Text;
+        std::string_view Line;
     } cases[] = {
-        {TOutcome::Done, "   DONE!"},
-        {TOutcome::TrdOpenFailed, "Failed to open TRD-file!\r\n"},
-        {TOutcome::NotTovarel, "Input file is not Tovarel file!"},
-        {TOutcome::TooLarge, "TRD-file is too large!\r\n"},
-        {TOutcome::HtmOpenFailed, "Failed to open HTM-file!\r\n"},
-        {TOutcome::OutOpenFailed, "Failed to open OUT-file!\r\n"},
-        {TOutcome::HtmAndOutOpenFailed, "Failed to open HTM-file!\r\nFailed to open OUT-file!\r\n"},
-        {TOutcome::NoMarker, "HTM-file has no <!- farsi -> marker!\r\n"},
-        {TOutcome::ReplacesInput, "OUT-file would replace an input file!\r\n"},
-        {TOutcome::OutWriteFailed, "Failed to write OUT-file!\r\n"},
-        {TOutcome::Unexpected, "Unexpected error!"},
+        {TOutcome::Done, "   DONE!", "DONE!"},
+        {TOutcome::TrdOpenFailed, "Failed to open TRD-file!\r\n", "Failed to open TRD-file!"},
+        {TOutcome::NotTovarel, "Input file is not Tovarel file!",
+         "Input file is not Tovarel file!"},
+        {TOutcome::TooLarge, "TRD-file is too large!\r\n", "TRD-file is too large!"},
+        {TOutcome::HtmOpenFailed, "Failed to open HTM-file!\r\n", "Failed to open HTM-file!"},
+        {TOutcome::OutOpenFailed, "Failed to open OUT-file!\r\n", "Failed to open OUT-file!"},
+        {TOutcome::HtmAndOutOpenFailed, "Failed to open HTM-file!\r\nFailed to open OUT-file!\r\n",
+         "Failed to open HTM-file! Failed to open OUT-file!"},
+        {TOutcome::NoMarker, "HTM-file has no <!- farsi -> marker!\r\n",
+         "HTM-file has no <!- farsi -> marker!"},
+        {TOutcome::ReplacesInput, "OUT-file would replace an input file!\r\n",
+         "OUT-file would replace an input file!"},
+        {TOutcome::OutWriteFailed, "Failed to write OUT-file!\r\n", "Failed to write OUT-file!"},
+        {TOutcome::Unexpected, "Unexpected error!", "Unexpected error!"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parsetta::StatusText(c.Outcome), c.Text);
+        EXPECT_EQ(parsetta::StatusLine(c.Outcome), c.Line);
+    }
+    EXPECT_EQ(parsetta::StatusLine(TOutcome::HtmAndOutOpenFailed, "\n"),
+              "Failed to open HTM-file!\nFailed to open OUT-file!");
+}
+
+// The output's name, for every caller: only a dot in the file name starts its extension.
+TEST(OutputPathFor, ReplacesTheFileNamesExtensionByTheFormats) {
+    const struct {
+        const char* Document;
+        TOutputFormat Format;
+        const char* Output;
+    } cases[] = {
+        {"letters/1370.nowruz.trd", TOutputFormat::Html, "letters/1370.nowruz.html"},
+        {"letters/1370.nowruz.trd", TOutputFormat::Text, "letters/1370.nowruz.txt"},
+        {"a.b/letter", TOutputFormat::Text, "a.b/letter.txt"},
+        {"نامه‌ها/نوروز.TRD", TOutputFormat::Html, "نامه‌ها/نوروز.html"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parsetta::OutputPathFor(c.Document, c.Format), c.Output) << c.Document;
     }
 }
 
@@ -180,6 +207,34 @@ TEST(DocumentEnd, ATailCutShortIsALastParagraph) {
         EXPECT_EQ(result.Job.CutShort, c.CutShort) << c.Name;
         EXPECT_EQ(result.Output, "<body><!- farsi ->\r\n" + c.Paragraphs + "\r\n</body>\r\n")
             << c.Name;
+    }
+}
+
+// A sink that refuses ends the job at once: a large document on a full disk is not decoded to
+// its end for nothing. This one is cut short, so a job that reached its end would say so.
+TEST(RefusedOutput, EndsTheJobWhereTheSinkRefuses) {
+    TrdBuilder builder = Body();
+    for (int paragraph = 0; paragraph < 100000; ++paragraph) {
+        builder.Farsi("سلام بر شما و بر همه‌ی دوستان خوب")
+            .Digits("1370")
+            .EndParagraph();
+    }
+    const std::string document = builder.Farsi("پایان").TakeBytes();
+    for (const TOutputFormat format : {TOutputFormat::Html, TOutputFormat::Text}) {
+        TConvertOptions options;
+        options.Format = format;
+        for (const int accepted : {0, 2}) {
+            int calls = 0;
+            const parsetta::TJobResult result = parsetta::ConvertBytes(
+                document, Page, options, [&](std::string_view) { return ++calls <= accepted; });
+            EXPECT_EQ(result.Outcome, TOutcome::OutWriteFailed) << accepted;
+            EXPECT_EQ(calls, accepted + 1) << "the sink was asked again after refusing";
+            EXPECT_FALSE(result.CutShort) << "decoded to the document's end after the refusal";
+        }
+        const TCoreResult whole = RunCore(document, options);
+        EXPECT_EQ(whole.Job.Outcome, TOutcome::Done);
+        EXPECT_TRUE(whole.Job.CutShort);
+        EXPECT_GT(whole.Output.size(), std::size_t{4} << 20) << "too small to show the refusal";
     }
 }
 

@@ -106,8 +106,8 @@
   }
 
   function showChosen() {
-    const count =
-      chosen.length === 0 ? text('chosenNone') : text('chosen', { count: chosen.length });
+    const key = chosen.length === 0 ? 'chosenNone' : chosen.length === 1 ? 'chosenOne' : 'chosen';
+    const count = text(key, { count: chosen.length });
     $('chosen').textContent = chosenProblem ? `${count} ${text(chosenProblem)}` : count;
   }
 
@@ -214,15 +214,6 @@
     return flags;
   }
 
-  // The engine's rule: only a "." in the file name itself counts. "a.b/letter" gives
-  // "a.b/letter.html", "letter." gives "letter.html".
-  function outputPath(path, plainText) {
-    const folder = path.slice(0, path.lastIndexOf('/') + 1);
-    const name = path.slice(folder.length);
-    const dot = name.lastIndexOf('.');
-    return folder + (dot >= 0 ? name.slice(0, dot) : name) + (plainText ? '.txt' : '.html');
-  }
-
   // ---- Converting -----------------------------------------------------------------------------
 
   function forgetBatch() {
@@ -257,21 +248,23 @@
     $('results').setAttribute('aria-busy', 'true');
     // The batch's time, for the browser's performance tools and bench/web-speed.mjs.
     performance.mark('parsetta-batch-start');
-    // Every document is sent at once; the worker converts them one after another, in order, so
-    // that it never waits for the page between two documents.
-    const pageOf = new Map();
-    const answers = documents.map(({ path, file }) => {
-      const output = outputPath(path, (flags & Flag.TextFormat) !== 0);
-      if (pageOf.has(output)) {
-        return { path, duplicateOf: pageOf.get(output) };
-      }
-      pageOf.set(output, path);
-      const answer = ask('convert', { document: file, template, flags });
-      answer.catch(() => {}); // a worker that failed is reported once, below
-      return { path, output, answer };
-    });
     showResults();
     try {
+      // The engine names each output (and says how the zip stores the name).
+      const { names } = await ask('names', { paths: documents.map(({ path }) => path), flags });
+      // Every document is sent at once; the worker converts them one after another, in order,
+      // so that it never waits for the page between two documents.
+      const pageOf = new Map();
+      const answers = documents.map(({ path, file }, index) => {
+        const output = names[index];
+        if (pageOf.has(output)) {
+          return { path, duplicateOf: pageOf.get(output) };
+        }
+        pageOf.set(output, path);
+        const answer = ask('convert', { document: file, template, flags });
+        answer.catch(() => {}); // a worker that failed is reported once, below
+        return { path, output, answer };
+      });
       for (const { path, output, answer, duplicateOf } of answers) {
         if (duplicateOf !== undefined) {
           addFailure({ path, key: 'duplicate', values: { other: duplicateOf } });
@@ -280,7 +273,7 @@
           if (outcome === 0) {
             addPage({ path: output, blob, url: URL.createObjectURL(blob), cutShort });
           } else {
-            addFailure({ path, status: status.trim() });
+            addFailure({ path, status });
           }
         }
         showProgress();

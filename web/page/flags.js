@@ -1,4 +1,5 @@
-// The option bits of parsetta_convert (web/src/Bridge.cpp), shared by the page and its worker.
+// The option bits and the result of parsetta_convert (web/src/Bridge.cpp), shared by the page
+// and its worker.
 var ParsettaFlags = {
   NumberParagraphs: 1,
   FarsiYeh: 2,
@@ -7,4 +8,11 @@ var ParsettaFlags = {
   EscapePlainRuns: 16,
   // The template is trd2html's built-in page; no template bytes are passed.
   BuiltInTemplate: 32,
+};
+
+// The parts of parsetta_convert's result: the outcome's number, and the bit set when the
+// document was cut short.
+var ParsettaResult = {
+  Outcome: 0xff,
+  CutShort: 0x100,
 };

@@ -11,7 +11,8 @@ var ParsettaStrings = {
     chooseFolder: 'Choose a folder…',
     folderHint: 'From a folder, the .trd files are taken, with its subfolders kept in the zip.',
     chosenNone: 'No document chosen yet.',
-    chosen: '{count} document(s) chosen.',
+    chosenOne: '1 document chosen.',
+    chosen: '{count} documents chosen.',
     folderDropFailed: 'A folder dropped on a page opened from the disk cannot be read: choose it with "Choose a folder…".',
     options: 'Options',
     format: 'Output',
@@ -50,6 +51,8 @@ var ParsettaStrings = {
     chooseFolder: 'برگزیدن یک پوشه…',
     folderHint: 'از یک پوشه، پرونده‌های ‎.trd برداشته می‌شوند و زیرپوشه‌هایش در پرونده‌ی zip می‌مانند.',
     chosenNone: 'هنوز سندی برگزیده نشده است.',
+    // Persian puts the singular noun after a number: one text for one and for many.
+    chosenOne: '{count} سند برگزیده شد.',
     chosen: '{count} سند برگزیده شد.',
     folderDropFailed: 'پوشه‌ای که روی صفحه‌ی بازشده از دیسک رها شود خوانده نمی‌شود: آن را با «برگزیدن یک پوشه…» برگزینید.',
     options: 'گزینه‌ها',

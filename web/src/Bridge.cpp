@@ -1,15 +1,18 @@
 // The page's way into the byte core: plain C functions over the module's memory, so that the
 // worker script needs no binding layer. The document and template bytes are copied in by the
 // script; the output goes back to it in the core's pieces, as they are written, so that a large
-// document never needs its whole page in the module's memory.
+// document never needs its whole page in the module's memory. The core's rules (the output's
+// name, the size limit, the status messages) are asked for here, never written again in script.
 #include <emscripten.h>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <parsetta/BuiltInPage.h>
 #include <parsetta/Core.h>
+#include <parsetta/OutputName.h>
 
 namespace {
 
@@ -24,19 +27,30 @@ enum TFlag : unsigned {
     BuiltInTemplate = 32,
 };
 
-// The worker treats 0 as a document that was converted.
-static_assert(static_cast<int>(parsetta::TOutcome::Done) == 0);
+// The result of `parsetta_convert` in one number: the outcome's number in the low byte, and
+// this bit when the document was cut short (converted, with a warning).
+constexpr int CutShortBit = 0x100;
+static_assert(static_cast<int>(parsetta::TOutcome::Unexpected) < CutShortBit);
 
-bool LastJobCutShort = false;
-std::string StatusHolder;
+// Texts handed to the script, valid until the next call that gives one.
+std::string TextHolder;
+
+const char* HeldText(std::string text) {
+    TextHolder = std::move(text);
+    return TextHolder.c_str();
+}
+
+parsetta::TOutputFormat FormatOf(unsigned flags) {
+    return (flags & TextFormat) != 0 ? parsetta::TOutputFormat::Text
+                                     : parsetta::TOutputFormat::Html;
+}
 
 parsetta::TConvertOptions OptionsOf(unsigned flags) {
     parsetta::TConvertOptions options;
     options.NumberParagraphs = (flags & NumberParagraphs) != 0;
     options.FarsiYeh = (flags & FarsiYeh) != 0;
     options.FontSizes = (flags & FontSizes) != 0;
-    options.Format =
-        (flags & TextFormat) != 0 ? parsetta::TOutputFormat::Text : parsetta::TOutputFormat::Html;
+    options.Format = FormatOf(flags);
     options.EscapePlainRuns = (flags & EscapePlainRuns) != 0;
     return options;
 }
@@ -54,8 +68,8 @@ EM_JS(int, parsetta_take_output, (const char* bytes, std::size_t length), {
 extern "C" {
 
 // Converts the document at `document` with the template at `templateBytes` (unless the flags
-// ask for the built-in one) and returns the outcome's number; the output has gone to
-// `Module.takeOutput` by then.
+// ask for the built-in one); the output has gone to `Module.takeOutput` by then. The result is
+// the outcome's number, with `CutShortBit` (0x100) added when the document was cut short.
 EMSCRIPTEN_KEEPALIVE int parsetta_convert(const char* document, std::size_t documentSize,
                                           const char* templateBytes, std::size_t templateSize,
                                           unsigned flags) {
@@ -67,19 +81,23 @@ EMSCRIPTEN_KEEPALIVE int parsetta_convert(const char* document, std::size_t docu
                                OptionsOf(flags), [](std::string_view bytes) {
                                    return parsetta_take_output(bytes.data(), bytes.size()) != 0;
                                });
-    LastJobCutShort = result.CutShort;
-    return static_cast<int>(result.Outcome);
+    return static_cast<int>(result.Outcome) | (result.CutShort ? CutShortBit : 0);
 }
 
-// Whether the last converted document was cut short (converted, with a warning).
-EMSCRIPTEN_KEEPALIVE int parsetta_last_cut_short() {
-    return LastJobCutShort ? 1 : 0;
+// The one-line message of an outcome number, NUL-terminated.
+EMSCRIPTEN_KEEPALIVE const char* parsetta_status_line(int outcome) {
+    return HeldText(parsetta::StatusLine(static_cast<parsetta::TOutcome>(outcome)));
 }
 
-// The status text of an outcome number, NUL-terminated, valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* parsetta_status_text(int outcome) {
-    StatusHolder = parsetta::StatusText(static_cast<parsetta::TOutcome>(outcome));
-    return StatusHolder.c_str();
+// The output's name for the document path `path` (UTF-8, "/" between folders) with `flags`'
+// format, NUL-terminated.
+EMSCRIPTEN_KEEPALIVE const char* parsetta_output_path(const char* path, unsigned flags) {
+    return HeldText(parsetta::OutputPathFor(path, FormatOf(flags)));
+}
+
+// Documents this large or larger are refused from their size alone (a double holds it exactly).
+EMSCRIPTEN_KEEPALIVE double parsetta_max_document_size() {
+    return static_cast<double>(parsetta::MaxDocumentSize);
 }
 
 // The outcome numbers of what the worker finds before the core runs: a document or template

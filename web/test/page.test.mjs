@@ -17,7 +17,6 @@ import { closePage, convert, download, drop, fileUrl, launchBrowser, listFiles, 
 const trd2html = join(releaseDir, 'src', 'cli', 'trd2html');
 const makeTestDocuments = join(releaseDir, 'web', 'make_web_test_documents');
 const makeBenchDocuments = join(releaseDir, 'bench', 'make_bench_documents');
-const trd2htmlHelp = execFileSync(trd2html, ['--help'], { encoding: 'utf8' });
 
 let work;
 let batch;
@@ -32,21 +31,17 @@ async function open(url, settings) {
   return page;
 }
 
-// trd2html's switches for the page's options, or null when this trd2html lacks one of them.
+// trd2html's switches for the page's options.
 function trd2htmlSwitches({ numbers = true, farsiYeh = false, fontSizes = false, text = false,
                             escape = false }) {
   const switches = [numbers ? '--numbers' : '--no-numbers',
                     farsiYeh ? '--farsi-yeh' : '--arabic-yeh',
                     fontSizes ? '--font-size' : '--no-font-size'];
   if (text) {
-    if (!/--to\b/.test(trd2htmlHelp)) return null;
     switches.push('--to', 'text');
-  }
-  // Escaping concerns HTML only: text has no markup, and trd2html refuses the pair.
-  if (escape && !text) {
-    const name = trd2htmlHelp.match(/--[\w-]*escape[\w-]*/)?.[0];
-    if (!name) return null;
-    switches.push(name);
+  } else if (escape) {
+    // Escaping concerns HTML only: text has no markup, and trd2html refuses the pair.
+    switches.push('--escape-plain');
   }
   return switches;
 }
@@ -109,12 +104,8 @@ describe('every option gives trd2html\'s pages, in one zip with the folders kept
 
   for (const options of combinations) {
     const label = JSON.stringify(options);
-    test(label, async (t) => {
+    test(label, async () => {
       const switches = trd2htmlSwitches(options);
-      if (!switches) {
-        t.skip('this trd2html has no switch for it yet');
-        return;
-      }
       await setOptions(page, options);
       await convert(page, [batch], { folder: true });
       assert.deepEqual((await results(page)).failed, []);
@@ -235,7 +226,7 @@ describe('dropped documents', () => {
     const page = await open(fileUrl());
     await drop(page, [dropped, join(repo, 'examples', 'sample.trd')]);
     assert.match(await page.$eval('#chosen', (chosen) => chosen.textContent),
-                 /^1 document\(s\) chosen\. A folder dropped .*Choose a folder/);
+                 /^1 document chosen\. A folder dropped .*Choose a folder/);
     await convert(page, []);
     assert.deepEqual(await results(page), { converted: [{ path: 'sample.html', warning: null }], failed: [] });
     await closePage(page);
@@ -259,7 +250,7 @@ test('a document whose plain runs hold <script> runs no script in the page', asy
   assert.ok(!page.consoleLines.some((line) => line.includes('script ran')), page.consoleLines.join('\n'));
 
   // With the escape option the markup is text; as plain text the page has no markup of its own.
-  // (Byte for byte against trd2html these are in the option table above, once trd2html has them.)
+  // (Byte for byte against trd2html these are in the option table above.)
   await setOptions(page, { escape: true });
   await convert(page, [document]);
   const escaped = (await download(page, '#converted li a')).bytes.toString('latin1');
@@ -274,6 +265,77 @@ test('a document whose plain runs hold <script> runs no script in the page', asy
                              "<img src=x onerror=\"alert('handler ran')\">\n"), lines);
   assert.doesNotMatch(lines, /<br>|<tt>|<html/i);
   await closePage(page);
+});
+
+describe('names', () => {
+  let page;
+  before(async () => { page = await open(server.url); });
+  after(async () => { await closePage(page); });
+
+  // The worker's answer for `paths`: the core's output name, as the zip stores it.
+  const outputNames = (paths, flags) => page.evaluate(async (paths, flags) => {
+    const worker = new Worker(URL.createObjectURL(new Blob([ParsettaWorkerSource], { type: 'text/javascript' })));
+    const answer = await new Promise((resolve) => {
+      worker.onmessage = ({ data }) => resolve(data);
+      worker.postMessage({ id: 1, type: 'names', paths, flags });
+    });
+    worker.terminate();
+    return answer.names;
+  }, paths, flags);
+
+  test('each output is named by the core, and no zip entry can leave the folder it is extracted into', async () => {
+    const cases = [
+      ['letters/1370.nowruz.trd', 'letters/1370.nowruz.html'],
+      ['a.b/letter', 'a.b/letter.html'],
+      ['letter.', 'letter.html'],
+      ['نامه‌ها/نوروز.TRD', 'نامه‌ها/نوروز.html'],
+      ['..\\..\\evil.trd', '.._.._evil.html'],
+      ['../../evil.trd', 'evil.html'],
+      ['/etc/cron.d/x.trd', 'etc/cron.d/x.html'],
+      ['C:\\Windows\\x.trd', '_Windows_x.html'],
+      ['C:/Windows/x.trd', 'Windows/x.html'],
+      ['c:x.trd', 'x.html'],
+      ['./a//b/./c.trd', 'a/b/c.html'],
+      ['a/C:b.trd', 'a/C:b.html'],
+    ];
+    assert.deepEqual(await outputNames(cases.map(([path]) => path), 0), cases.map(([, name]) => name));
+    assert.deepEqual(await outputNames(['a/b.trd', '..\\c.trd'], 8), ['a/b.txt', '.._c.txt']);
+  });
+
+  test('documents whose names hold a backslash or a drive are listed and zipped by their safe names', async () => {
+    const folder = join(work, 'names');
+    mkdirSync(folder);
+    const names = ['..\\..\\evil.trd', 'C:drive.trd', 'plain.trd'];
+    for (const name of names) {
+      copyFileSync(join(repo, 'examples', 'sample.trd'), join(folder, name));
+    }
+    await setOptions(page, {});
+    await convert(page, names.map((name) => join(folder, name)));
+    const expected = ['.._.._evil.html', 'drive.html', 'plain.html'];
+    assert.deepEqual((await results(page)).converted.map(({ path }) => path), expected);
+    const zip = unzipSync((await download(page, '#download-all')).bytes);
+    assert.deepEqual(Object.keys(zip).sort(), [...expected].sort());
+  });
+
+  test('the chosen documents are counted in words that fit the number', async () => {
+    const documents = [join(repo, 'examples', 'sample.trd'), join(batch, 'doc-003.trd')];
+    const chosen = async (count) => {
+      await page.$eval('#documents-input', (input) => { input.value = ''; });
+      await (await page.$('#documents-input')).uploadFile(...documents.slice(0, count));
+      return page.$eval('#chosen', (element) => element.textContent);
+    };
+    try {
+      await page.select('#language', 'en');
+      assert.equal(await chosen(1), '1 document chosen.');
+      assert.equal(await chosen(2), '2 documents chosen.');
+      await page.select('#language', 'fa');
+      assert.equal(await chosen(1), '1 سند برگزیده شد.');
+      assert.equal(await chosen(2), '2 سند برگزیده شد.');
+    } finally {
+      // The choice is kept for later visits; the pages opened after this one follow the browser.
+      await page.evaluate(() => localStorage.removeItem('parsetta-language'));
+    }
+  });
 });
 
 test('the interface follows the browser\'s language and switches between English and Persian', async () => {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "../../bench/ProseDocument.h"
+#include "ProseDocument.h"
 #include "TrdBuilder.h"
 
 namespace {

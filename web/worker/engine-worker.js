@@ -2,6 +2,7 @@
 // core) and the zip writer (fflate) away from the page, so that the page never freezes.
 //
 // Requests from the page, each with an `id` that its answer carries back:
+//   { id, type: 'names', paths: [string], flags }  -> { id, names: [string] }
 //   { id, type: 'convert', document: Blob, template: Blob | null, flags }
 //     -> { id, outcome, status, cutShort, output: Blob | null }
 //   { id, type: 'zip', entries: [{ path, blob }] }  -> { id, zip: Blob }
@@ -11,8 +12,6 @@
 // Bytes are read from a Blob and written into a zip in pieces of this size, so that neither the
 // document nor a page is ever held twice over in full.
 const PieceSize = 8 * 1024 * 1024;
-// Documents this large or larger are refused by the core from their size alone.
-const MaxDocumentSize = 2 ** 31 - 2;
 
 // A Blob the browser could not read (the file was moved or its permission taken away).
 class UnreadableInput extends Error {}
@@ -31,12 +30,52 @@ function startEngine() {
     },
   }).then((module) => {
     const unexpected = module._parsetta_unexpected_outcome();
-    return { module, unexpected, unexpectedStatus: statusText(module, unexpected) };
+    return {
+      module,
+      unexpected,
+      unexpectedStatus: statusLine(module, unexpected),
+      // Documents this large or larger are refused by the core from their size alone.
+      maxDocumentSize: module._parsetta_max_document_size(),
+    };
   });
 }
 
-function statusText(module, outcome) {
-  return module.UTF8ToString(module._parsetta_status_text(outcome));
+function statusLine(module, outcome) {
+  return module.UTF8ToString(module._parsetta_status_line(outcome));
+}
+
+// The core's name for the output of the document at `path`, as the zip may store it.
+function outputName(module, path, flags) {
+  const bytes = new TextEncoder().encode(path);
+  const address = module._malloc(bytes.length + 1);
+  if (address === 0) {
+    throw new Error('out of memory');
+  }
+  try {
+    module.HEAPU8.set(bytes, address);
+    module.HEAPU8[address + bytes.length] = 0;
+    return entryName(module.UTF8ToString(module._parsetta_output_path(address, flags)));
+  } finally {
+    module._free(address);
+  }
+}
+
+// A path as the zip stores it. Extractors on Windows take "\" for a folder separator, and an
+// entry named with "..", a leading "/" or a drive letter may land outside the folder it is
+// extracted into. So "\" becomes "_", empty, "." and ".." segments are dropped, and so is a
+// drive ("C:") at the start: "..\..\evil.html" is stored as ".._.._evil.html", and
+// "/C:/a/../b.html" as "a/b.html".
+function entryName(path) {
+  const segments = path.replaceAll('\\', '_').split('/')
+    .filter((segment) => segment !== '' && segment !== '.' && segment !== '..');
+  const drive = /^[A-Za-z]:/.exec(segments[0] ?? '');
+  if (drive) {
+    segments[0] = segments[0].slice(drive[0].length);
+    if (segments[0] === '') {
+      segments.shift();
+    }
+  }
+  return segments.join('/');
 }
 
 // Copies a Blob into the module's memory; returns the address, or 0 when memory ran out.
@@ -57,10 +96,11 @@ async function copyIn(module, blob) {
   return address;
 }
 
-// Runs the core on the document and template bytes; the outcome's number. The addresses of
-// what was copied into the module's memory are added to `addresses`, for the caller to free.
-async function runCore(module, document, template, flags, addresses) {
-  if (document.size >= MaxDocumentSize) {
+// Runs the core on the document and template bytes; its result (the outcome's number, with
+// ParsettaResult.CutShort when the document was cut short). The addresses of what was copied
+// into the module's memory are added to `addresses`, for the caller to free.
+async function runCore({ module, maxDocumentSize }, document, template, flags, addresses) {
+  if (document.size >= maxDocumentSize) {
     // The core refuses it from its size before reading a byte, so the bytes are never loaded.
     return module._parsetta_convert(0, Math.min(document.size, 2 ** 32 - 1), 0, 0, flags);
   }
@@ -85,20 +125,27 @@ async function runCore(module, document, template, flags, addresses) {
     documentAddress, document.size, templateAddress, templateBlob.size, flags);
 }
 
+async function names({ paths, flags }) {
+  const { module } = await engine;
+  return { names: paths.map((path) => outputName(module, path, flags)) };
+}
+
 async function convert({ document, template, flags }) {
-  const { module, unexpected, unexpectedStatus } = await engine;
+  const started = await engine;
+  const { module, unexpected, unexpectedStatus } = started;
   const addresses = [];
   outputPieces = [];
   try {
-    const outcome = await runCore(module, document, template, flags, addresses);
+    const result = await runCore(started, document, template, flags, addresses);
     for (const address of addresses.splice(0)) {
       module._free(address);
     }
+    const outcome = result & ParsettaResult.Outcome;
     const type = flags & ParsettaFlags.TextFormat ? 'text/plain;charset=utf-8' : 'text/html';
     return {
       outcome,
-      status: statusText(module, outcome),
-      cutShort: outcome === 0 && module._parsetta_last_cut_short() === 1,
+      status: statusLine(module, outcome),
+      cutShort: outcome === 0 && (result & ParsettaResult.CutShort) !== 0,
       output: outcome === 0 ? new Blob(outputPieces, { type }) : null,
     };
   } catch {
@@ -111,6 +158,7 @@ async function convert({ document, template, flags }) {
   }
 }
 
+// The entries' paths come from `names`: they are the zip's already.
 async function zip({ entries }) {
   const pieces = [];
   let failure = null;
@@ -136,7 +184,7 @@ async function zip({ entries }) {
   return { zip: new Blob(pieces, { type: 'application/zip' }) };
 }
 
-const handlers = { convert, zip };
+const handlers = { names, convert, zip };
 
 // One request at a time, in the order they came: a batch's documents come back in order.
 let queue = Promise.resolve();

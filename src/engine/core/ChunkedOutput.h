@@ -14,7 +14,11 @@ public:
     // piece size after a few doublings.
     explicit TChunkedOutput(const TByteSink& sink) : Sink(sink) {}
 
+    // Once the sink has refused, nothing more is kept: the job is ending.
     void Append(std::string_view bytes) {
+        if (!Ok) {
+            return;
+        }
         Buffer.append(bytes);
         if (Buffer.size() >= Piece) {
             Flush();
@@ -28,6 +32,8 @@ public:
         Buffer.clear();
         return Ok;
     }
+    // The sink refused a piece: the output is lost, and decoding further is work for nothing.
+    bool Refused() const { return !Ok; }
 
 private:
     static constexpr std::size_t Piece = std::size_t{1} << 20;

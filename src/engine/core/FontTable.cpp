@@ -3,8 +3,6 @@
 namespace parsetta::core {
 namespace {
 constexpr std::uint8_t RecordMarker[] = {0x1B, 0x59};
-// Records are numbered from this entry on; the entries before it never hold a style.
-constexpr int FirstRecordEntry = 3;
 
 // The font size tag's step for a record's size value; 0 writes no size tags.
 int SizeStep(int sizeValue) {

@@ -21,6 +21,8 @@ struct TStyle {
 };
 
 inline constexpr int FontCount = 64;
+// Records are numbered from this entry on; the entries before it never hold a style.
+inline constexpr int FirstRecordEntry = 3;
 using TFontStyles = std::array<TStyle, FontCount>;
 
 // Reads every font definition record of `doc` into `styles` (the n-th record into entry n + 2,

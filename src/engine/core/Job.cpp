@@ -17,7 +17,7 @@ TJobResult WriteParagraphs(TDocumentBytes doc, TWriter& writer, TChunkedOutput& 
     state.Pos = FindBodyStart(doc);
     TParagraphDecoder decoder(doc, writer.Rendering());
     const TParagraphSink paragraphs = writer.Paragraphs();
-    while (decoder.Next(state, paragraphs)) {
+    while (!out.Refused() && decoder.Next(state, paragraphs)) {
     }
     writer.Finish(state.CloseTag);
     const bool written = out.Flush();

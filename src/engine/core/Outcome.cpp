@@ -1,5 +1,7 @@
 #include <parsetta/Outcome.h>
 
+#include <parsetta/Text.h>
+
 namespace parsetta {
 
 std::string_view StatusText(TOutcome outcome) {
@@ -28,6 +30,21 @@ std::string_view StatusText(TOutcome outcome) {
         break;
     }
     return "Unexpected error!";
+}
+
+std::string StatusLine(TOutcome outcome, std::string_view between) {
+    std::string line;
+    std::string_view rest = StatusText(outcome);
+    while (!rest.empty()) {
+        const std::size_t lineEnd = rest.find("\r\n");
+        const std::string_view piece = TrimText(rest.substr(0, lineEnd));
+        if (!piece.empty()) {
+            line += line.empty() ? "" : between;
+            line += piece;
+        }
+        rest = lineEnd == std::string_view::npos ? std::string_view{} : rest.substr(lineEnd + 2);
+    }
+    return line;
 }
 
 } // namespace parsetta

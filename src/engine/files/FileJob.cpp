@@ -7,12 +7,6 @@
 namespace parsetta {
 namespace {
 
-#ifdef _WIN32
-constexpr std::string_view PathSeparators = "\\/";
-#else
-constexpr std::string_view PathSeparators = "/";
-#endif
-
 // The inputs of a job, read and checked in the order the job meets them.
 struct TInputs {
     files::TFileRead Document;
@@ -128,18 +122,6 @@ std::unique_ptr<TAtomicFile> WritePage(const TFileJob& job, const TConvertOption
 }
 
 } // namespace files
-
-std::string OutputPathFor(std::string_view documentPath, TOutputFormat format) {
-    const std::string_view extension = format == TOutputFormat::Text ? "txt" : "html";
-    // Only a dot in the file name itself starts its extension.
-    const std::size_t nameStart = documentPath.find_last_of(PathSeparators) + 1;
-    const std::size_t dot = documentPath.rfind('.');
-    std::string path(documentPath.substr(
-        0, dot == std::string_view::npos || dot < nameStart ? documentPath.size() : dot));
-    path += '.';
-    path += extension;
-    return path;
-}
 
 TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options) {
     TFileResult result;

@@ -48,6 +48,8 @@ public:
     void SetFiles(const std::string& docPath, const std::string& templatePath);
 
     // The file job: reads `DocFile` and `TemplateFile` and replaces `OutFile` atomically.
+    TOutcome ConvertFiles(bool numberParagraphs);
+    // The same job, giving its status text.
     std::string Convert(bool numberParagraphs);
 
     // The job on bytes in memory: `templateText` is the template file's whole content.

@@ -1,6 +1,7 @@
 // How a conversion job ended, and the exact status text of each outcome.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace parsetta {
@@ -22,5 +23,10 @@ enum class TOutcome {
 
 // The status text of `outcome`, byte for byte as the window and trd2html report it.
 std::string_view StatusText(TOutcome outcome);
+
+// The status text of `outcome` as a message: each of its lines trimmed, blank ones dropped, and
+// the rest joined by `between`. "Failed to open HTM-file! Failed to open OUT-file!" for one line
+// of a log; the window gives "\n" to show the lines as they are.
+std::string StatusLine(TOutcome outcome, std::string_view between = " ");
 
 } // namespace parsetta

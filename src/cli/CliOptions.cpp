@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "CliOptions.h"
 
 #include "DocumentTree.h"
 #include "ShownName.h"
