@@ -60,20 +60,25 @@ MapStretchAvx2(const std::uint8_t* next, const std::uint8_t* last, const TStretc
             pairs, _mm_load_si128(reinterpret_cast<const __m128i*>(Squeeze[singles].data())));
         // 16 bytes at most; the room holds 8 per code, and 8 codes are left.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), squeezed);
-        const unsigned count = _tzcnt_u32(others | 0x100);
+        if (others == 0) {
+            // The common case, on its own branch so that the next codes' loads need not wait
+            // for this gather.
+            out += 16 - static_cast<unsigned>(_mm_popcnt_u32(singles));
+            next += 8;
+            continue;
+        }
+        const unsigned count = _tzcnt_u32(others);
         out += 2 * count - static_cast<unsigned>(_mm_popcnt_u32(singles & ((1u << count) - 1)));
         next += count;
-        if (count < 8) {
-            // A code left to the table: a stop ends the stretch, any other is written whole.
-            const TCharEntry& entry = table.Entries[*next];
-            if (entry.Length & TStretchTable::StopBit) {
-                at = out;
-                return next;
-            }
-            std::memcpy(out, &entry, sizeof entry);
-            out += entry.Length;
-            ++next;
+        // A code left to the table: a stop ends the stretch, any other is written whole.
+        const TCharEntry& entry = table.Entries[*next];
+        if (entry.Length & TStretchTable::StopBit) {
+            at = out;
+            return next;
         }
+        std::memcpy(out, &entry, sizeof entry);
+        out += entry.Length;
+        ++next;
     }
     at = out;
     return MapStretch(next, last, table, at);
