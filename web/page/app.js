@@ -276,10 +276,8 @@
         if (duplicateOf !== undefined) {
           addFailure({ path, key: 'duplicate', values: { other: duplicateOf } });
         } else {
-          const { outcome, output: parts, type, cutShort, status } = await answer;
+          const { outcome, output: blob, cutShort, status } = await answer;
           if (outcome === 0) {
-            // The worker's bytes, handed over without a copy, become the page's one Blob.
-            const blob = new Blob(parts, { type });
             addPage({ path: output, blob, url: URL.createObjectURL(blob), cutShort });
           } else {
             addFailure({ path, status: status.trim() });

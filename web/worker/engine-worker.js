@@ -3,9 +3,7 @@
 //
 // Requests from the page, each with an `id` that its answer carries back:
 //   { id, type: 'convert', document: Blob, template: Blob | null, flags }
-//     -> { id, outcome, status, cutShort, output: [Blob | Uint8Array] | null, type }
-//   (`output`: the page's bytes in order, for one `new Blob(output, { type })`; the typed
-//   arrays' buffers are transferred, not copied)
+//     -> { id, outcome, status, cutShort, output: Blob | null }
 //   { id, type: 'zip', entries: [{ path, blob }] }  -> { id, zip: Blob }
 // A failure of the worker itself answers { id, error }.
 'use strict';
@@ -19,65 +17,17 @@ const MaxDocumentSize = 2 ** 31 - 2;
 // A Blob the browser could not read (the file was moved or its permission taken away).
 class UnreadableInput extends Error {}
 
-// The output of the document being converted is collected in one buffer that grows by doubling
-// up to this size; past it, the full buffer becomes a Blob and a new one starts.
-const MaxOutputBuffer = 256 * 1024 * 1024;
-
-// The output collected so far: finished parts, then the buffer being filled.
-class OutputBytes {
-  // `expected`: the first buffer's size, made at the first piece.
-  constructor(expected) {
-    this.expected = expected;
-    this.parts = [];
-    this.buffer = new Uint8Array(0);
-    this.length = 0;
-  }
-
-  // Copies `bytes` (a view into the module's memory, which the next piece overwrites).
-  add(bytes) {
-    if (this.length + bytes.length > this.buffer.length) {
-      this.grow(bytes.length);
-    }
-    this.buffer.set(bytes, this.length);
-    this.length += bytes.length;
-  }
-
-  grow(needed) {
-    if (this.length + needed <= MaxOutputBuffer) {
-      let size = Math.max(this.buffer.length, this.expected, 64 * 1024);
-      while (size < this.length + needed) {
-        size *= 2;
-      }
-      const larger = new Uint8Array(Math.min(size, MaxOutputBuffer));
-      larger.set(this.buffer.subarray(0, this.length));
-      this.buffer = larger;
-      return;
-    }
-    this.parts.push(new Blob([this.buffer.subarray(0, this.length)]));
-    this.buffer = new Uint8Array(Math.min(Math.max(needed, this.buffer.length), 2 ** 31));
-    this.length = 0;
-  }
-
-  // The parts in order, the last one a view of the buffer, whose memory goes to the page.
-  finish() {
-    return [...this.parts, this.buffer.subarray(0, this.length)];
-  }
-}
-
-let output = null;
+let outputPieces = [];
 let engine = startEngine();
 
 function startEngine() {
   return createParsettaEngine({
-    // Called by the core for each piece of output: collected into one buffer, so that the page
-    // gets the whole output in one transfer and makes one Blob of it.
+    // Called by the core for each piece of output; the view is into the module's memory, which
+    // the next piece overwrites, so it is copied, once, into a Blob. The page is then a Blob of
+    // these, made without copying them again.
     takeOutput(bytes) {
-      try {
-        output.add(bytes);
-        return true;
-      } catch {
-        return false; // no memory for the output: the core reports a failed write
-      }
+      outputPieces.push(new Blob([bytes]));
+      return true;
     },
   }).then((module) => {
     const unexpected = module._parsetta_unexpected_outcome();
@@ -138,22 +88,18 @@ async function runCore(module, document, template, flags, addresses) {
 async function convert({ document, template, flags }) {
   const { module, unexpected, unexpectedStatus } = await engine;
   const addresses = [];
-  // HTML of Persian prose is about twice the document's size.
-  output = new OutputBytes(2 * document.size + 64 * 1024);
+  outputPieces = [];
   try {
     const outcome = await runCore(module, document, template, flags, addresses);
     for (const address of addresses.splice(0)) {
       module._free(address);
     }
     const type = flags & ParsettaFlags.TextFormat ? 'text/plain;charset=utf-8' : 'text/html';
-    const parts = outcome === 0 ? output.finish() : null;
     return {
       outcome,
       status: statusText(module, outcome),
       cutShort: outcome === 0 && module._parsetta_last_cut_short() === 1,
-      output: parts,
-      type,
-      transfer: parts ? parts.filter((part) => part instanceof Uint8Array).map((part) => part.buffer) : [],
+      output: outcome === 0 ? new Blob(outputPieces, { type }) : null,
     };
   } catch {
     // The module aborts when memory runs out inside the core; it cannot be used again, so the
@@ -161,7 +107,7 @@ async function convert({ document, template, flags }) {
     engine = startEngine();
     return { outcome: unexpected, status: unexpectedStatus, cutShort: false, output: null };
   } finally {
-    output = null;
+    outputPieces = [];
   }
 }
 
@@ -197,8 +143,7 @@ let queue = Promise.resolve();
 self.onmessage = ({ data }) => {
   queue = queue.then(async () => {
     try {
-      const { transfer = [], ...answer } = await handlers[data.type](data);
-      self.postMessage({ id: data.id, ...answer }, transfer);
+      self.postMessage({ id: data.id, ...(await handlers[data.type](data)) });
     } catch (failure) {
       self.postMessage({ id: data.id, error: String(failure) });
     }
