@@ -33,9 +33,9 @@ constexpr TInterleave HighHalf = MakeInterleave(32);
 // The table's bytes for 64 codes: two permutes over its halves, chosen by each code's top bit.
 PARSETTA_AVX512 inline __m512i LookUp(const std::uint8_t* plane, __m512i codes, __mmask64 high) {
     const __m512i low =
-        _mm512_permutex2var_epi8(_mm512_load_si512(plane), codes, _mm512_load_si512(plane + 64));
-    const __m512i upper = _mm512_permutex2var_epi8(_mm512_load_si512(plane + 128), codes,
-                                                   _mm512_load_si512(plane + 192));
+        _mm512_permutex2var_epi8(_mm512_loadu_si512(plane), codes, _mm512_loadu_si512(plane + 64));
+    const __m512i upper = _mm512_permutex2var_epi8(_mm512_loadu_si512(plane + 128), codes,
+                                                   _mm512_loadu_si512(plane + 192));
     return _mm512_mask_blend_epi8(high, low, upper);
 }
 
@@ -57,8 +57,8 @@ PARSETTA_AVX512 inline char* WritePairs(char* out, __m512i pairs, __mmask64 take
 PARSETTA_AVX512 const std::uint8_t* MapStretchAvx512(const std::uint8_t* next,
                                                      const std::uint8_t* last,
                                                      const TStretchTable& table, char*& at) {
-    const __m512i lowHalf = _mm512_load_si512(LowHalf.Index);
-    const __m512i highHalf = _mm512_load_si512(HighHalf.Index);
+    const __m512i lowHalf = _mm512_loadu_si512(LowHalf.Index);
+    const __m512i highHalf = _mm512_loadu_si512(HighHalf.Index);
     const __m512i other = _mm512_set1_epi8(static_cast<char>(TStretchTable::Other));
     char* out = at;
     while (next < last) {
