@@ -23,6 +23,12 @@ const std::string& Document() {
     return document;
 }
 
+// The same prose with font codes and numbers rare: long stretches of letters.
+const std::string& SparseDocument() {
+    static const std::string document = MakeProseDocument(DocumentSize, 1, SparseCodes);
+    return document;
+}
+
 void SetDocumentBytesProcessed(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Document().size()));
 }
@@ -49,8 +55,9 @@ BENCHMARK_CAPTURE(BM_FindBytes, paragraph_ends, EndPair)->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(BM_FindBytes, absent, Absent)->Unit(benchmark::kMillisecond);
 
 // The whole job in memory, into a sink that only counts the bytes: HTML with numbered
-// paragraphs, and plain text.
-void BM_ConvertBytes(benchmark::State& state, parsetta::TOutputFormat format) {
+// paragraphs, and plain text; and HTML of the prose with rare codes.
+void BM_ConvertBytes(benchmark::State& state, parsetta::TOutputFormat format,
+                     const std::string& (*document)()) {
     parsetta::TConvertOptions options;
     options.Format = format;
     std::size_t outputSize = 0;
@@ -61,15 +68,17 @@ void BM_ConvertBytes(benchmark::State& state, parsetta::TOutputFormat format) {
     for (auto _ : state) {
         outputSize = 0;
         benchmark::DoNotOptimize(
-            parsetta::ConvertBytes(Document(), Template, options, countBytes).Outcome);
+            parsetta::ConvertBytes(document(), Template, options, countBytes).Outcome);
     }
-    SetDocumentBytesProcessed(state);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(document().size()));
     state.counters["output/input"] =
-        static_cast<double>(outputSize) / static_cast<double>(Document().size());
+        static_cast<double>(outputSize) / static_cast<double>(document().size());
 }
-BENCHMARK_CAPTURE(BM_ConvertBytes, html, parsetta::TOutputFormat::Html)
+BENCHMARK_CAPTURE(BM_ConvertBytes, html, parsetta::TOutputFormat::Html, Document)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ConvertBytes, text, parsetta::TOutputFormat::Text)
+BENCHMARK_CAPTURE(BM_ConvertBytes, text, parsetta::TOutputFormat::Text, Document)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertBytes, html_sparse, parsetta::TOutputFormat::Html, SparseDocument)
     ->Unit(benchmark::kMillisecond);
 
 // glibc's converter of the nearest 8-bit code page to UTF-8, the same bytes into room for its

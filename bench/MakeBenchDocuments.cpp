@@ -1,6 +1,7 @@
 // Writes the documents that bench/compare converts:
 //
 //     make_bench_documents document MIB FILE   one document of MIB mebibytes
+//     make_bench_documents sparse MIB FILE     the same prose with font codes and numbers rare
 //     make_bench_documents batch COUNT DIR     COUNT documents of 8 to 256 KiB, DIR/doc-NNN.trd
 //     make_bench_documents archive COUNT DIR   COUNT documents of 1 to 48 KiB, DIR/doc-NNNN.trd
 //     make_bench_documents quotes MIB FILE     one paragraph of MIB mebibytes of quotation marks
@@ -88,7 +89,7 @@ std::string OneParagraph(std::size_t size, char fill) {
 int main(int argc, char** argv) {
     std::size_t count = 0;
     if (argc != 4 || !ParseCount(argv[2], count)) {
-        std::fprintf(stderr, "usage: make_bench_documents document MIB FILE\n"
+        std::fprintf(stderr, "usage: make_bench_documents document|sparse MIB FILE\n"
                              "       make_bench_documents batch COUNT DIR\n"
                              "       make_bench_documents archive COUNT DIR\n"
                              "       make_bench_documents quotes|digits MIB FILE\n");
@@ -97,6 +98,11 @@ int main(int argc, char** argv) {
     const std::string_view kind = argv[1];
     if (kind == "document") {
         return WriteFile(argv[3], MakeProseDocument(count * KiB * KiB, DocumentSeed)) ? 0 : 1;
+    }
+    if (kind == "sparse") {
+        return WriteFile(argv[3], MakeProseDocument(count * KiB * KiB, DocumentSeed, SparseCodes))
+                   ? 0
+                   : 1;
     }
     if (kind == "quotes" || kind == "digits") {
         return WriteFile(argv[3], OneParagraph(count * KiB * KiB, kind == "quotes" ? '"' : '7'))

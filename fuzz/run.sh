@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers (the "fuzz" preset) and runs each of them for SECONDS seconds.
 # Fails when any fuzzer finds a crash, a leak, a timeout or a broken invariant; the input that
-# shows it is kept under build/fuzz/findings/<fuzzer>/.
+# shows it is kept under build/fuzz/findings/<fuzzer>/. The differential fuzzer runs once on each
+# of the decoder's paths that this processor has (findings/differential_fuzzer-<path>/).
 #
 #   fuzz/run.sh SECONDS [EXTRA LIBFUZZER FLAGS...]
 #
@@ -35,22 +36,43 @@ declare -A seeds=(
   [read_tag_fuzzer]=read_tag_fuzzer
 )
 
+# The decoder's paths (PARSETTA_DECODER) that this processor has, by the flags that each needs;
+# the differential fuzzer runs on each of them.
+decoder_paths=(scalar)
+flags=$(grep -m1 '^flags' /proc/cpuinfo 2>/dev/null || true)
+has_flags() {
+  local flag
+  for flag in "$@"; do
+    [[ " $flags " == *" $flag "* ]] || return 1
+  done
+}
+has_flags avx2 bmi1 popcnt && decoder_paths+=(avx2)
+has_flags avx512f avx512bw avx512vbmi avx512_vbmi2 bmi1 bmi2 popcnt && decoder_paths+=(avx512)
+
 failed=()
-for fuzzer in convert_bytes_fuzzer scanner_fuzzer differential_fuzzer read_tag_fuzzer; do
-  binary=$build/fuzz/$fuzzer
-  if [ ! -x "$binary" ]; then
-    echo "== $fuzzer: not built" >&2
-    failed+=("$fuzzer")
-    continue
-  fi
-  corpus=$build/corpus/$fuzzer
-  findings=$build/findings/$fuzzer
+# run_fuzzer FUZZER NAME: one run of FUZZER, its findings kept under NAME.
+run_fuzzer() {
+  local fuzzer=$1 name=$2
+  shift 2
+  local corpus=$build/corpus/$fuzzer findings=$build/findings/$name
   mkdir -p "$corpus" "$findings"
-  echo "== $fuzzer: $seconds s"
-  if ! "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  echo "== $name: $seconds s"
+  if ! "$build/fuzz/$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -dict="${dictionaries[$fuzzer]}" -artifact_prefix="$findings/" -print_final_stats=1 \
       "$@" "$corpus" "$build/fuzz/seeds/${seeds[$fuzzer]}"; then
+    failed+=("$name")
+  fi
+}
+for fuzzer in convert_bytes_fuzzer scanner_fuzzer differential_fuzzer read_tag_fuzzer; do
+  if [ ! -x "$build/fuzz/$fuzzer" ]; then
+    echo "== $fuzzer: not built" >&2
     failed+=("$fuzzer")
+  elif [ "$fuzzer" = differential_fuzzer ]; then
+    for path in "${decoder_paths[@]}"; do
+      PARSETTA_DECODER=$path run_fuzzer "$fuzzer" "$fuzzer-$path" "$@"
+    done
+  else
+    run_fuzzer "$fuzzer" "$fuzzer" "$@"
   fi
 done
 

@@ -3,6 +3,7 @@
 // warning and bytes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -10,6 +11,7 @@
 
 #include "EngineTestSupport.h"
 #include "ReferenceJob.h"
+#include "stretch/StretchPaths.h"
 
 namespace {
 
@@ -70,6 +72,12 @@ std::string RandomDocument(std::mt19937& random) {
 }
 
 TEST(ReferenceJob, TheEngineGivesWhatThePlainJobGives) {
+    // PARSETTA_DECODER forces the decoder's path; a path this processor lacks is not tested.
+    if (const char* forced = std::getenv("PARSETTA_DECODER");
+        forced != nullptr &&
+        parsetta::core::StretchPathNamed(forced) != parsetta::core::ChosenStretchPath()) {
+        GTEST_SKIP() << "PARSETTA_DECODER=" << forced << ": this processor has no such path";
+    }
     std::mt19937 random(20261216);
     const std::string templates[] = {"<html><!- FARSI ->tail</html>", "no marker"};
     for (int documentNumber = 0; documentNumber < 400; ++documentNumber) {

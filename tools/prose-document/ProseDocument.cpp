@@ -85,18 +85,18 @@ void WriteNumber(TrdBuilder& doc, TRandom& random) {
     doc.Digits(std::string_view(digits, length));
 }
 
-void WriteParagraph(TrdBuilder& doc, TRandom& random) {
+void WriteParagraph(TrdBuilder& doc, TRandom& random, TProseShape shape) {
     const std::size_t end = doc.Size() + 150 + random.Below(451);
     if (random.OneIn(4)) {
         doc.FontCode(AnyFont(random)); // closes the previous paragraph's style
     }
-    std::size_t wordsUntilFont = 3 + random.Below(6);
+    std::size_t wordsUntilFont = shape.FontEvery + random.Below(6);
     while (doc.Size() < end) {
         if (--wordsUntilFont == 0) {
             doc.FontCode(AnyFont(random));
-            wordsUntilFont = 3 + random.Below(6);
+            wordsUntilFont = shape.FontEvery + random.Below(6);
         }
-        if (random.OneIn(10)) {
+        if (random.OneIn(shape.NumberOneIn)) {
             WriteNumber(doc, random);
         } else if (random.OneIn(40)) {
             doc.FarsiOff().Plain(PlainRuns[random.Below(std::size(PlainRuns))]).FarsiOn();
@@ -110,13 +110,13 @@ void WriteParagraph(TrdBuilder& doc, TRandom& random) {
 
 } // namespace
 
-std::string MakeProseDocument(std::size_t size, std::uint64_t seed) {
+std::string MakeProseDocument(std::size_t size, std::uint64_t seed, TProseShape shape) {
     TRandom random(seed);
     TrdBuilder doc;
     doc.Reserve(size + 1024);
     WriteHeader(doc);
     while (doc.Size() < size) {
-        WriteParagraph(doc, random);
+        WriteParagraph(doc, random, shape);
     }
     doc.End();
     return doc.TakeBytes();

@@ -33,16 +33,6 @@ constexpr std::int32_t StreamAbove = std::int32_t{1} << 20;
 // While streaming, the decoded bytes are passed on in pieces of about this size.
 constexpr std::size_t StreamPiece = std::size_t{1} << 20;
 
-TStretchTable StretchTable(const TCharTable& chars, const std::array<bool, 256>& stops) {
-    TStretchTable table{chars};
-    for (int code = 0; code < 256; ++code) {
-        if (stops[code]) {
-            table.Entries[code].Length |= TStretchTable::StopBit;
-        }
-    }
-    return table;
-}
-
 bool IsBlank(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(),
                        [](char c) { return static_cast<unsigned char>(c) <= 32; });
@@ -107,10 +97,11 @@ private:
 
 TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering)
     : Doc(doc), Rendering(rendering),
-      FarsiStretch(StretchTable(*rendering.FarsiChars, FarsiRunStops)),
+      FarsiStretch(MakeStretchTable(*rendering.FarsiChars, FarsiRunStops)),
       PlainStretch(rendering.PlainChars != nullptr
-                       ? StretchTable(*rendering.PlainChars, PlainRunStops)
-                       : TStretchTable{}) {}
+                       ? MakeStretchTable(*rendering.PlainChars, PlainRunStops)
+                       : TStretchTable{}),
+      Stretch(MapStretchOn(ChosenStretchPath())) {}
 
 bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     bool atEndByte = false;
@@ -191,7 +182,7 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
             }
             if (state.FarsiMode || Rendering.PlainChars != nullptr) {
                 char* at = out.Reserve(static_cast<std::size_t>(last - next) * sizeof(TCharEntry));
-                next = MapStretch(next, last, state.FarsiMode ? FarsiStretch : PlainStretch, at);
+                next = Stretch(next, last, state.FarsiMode ? FarsiStretch : PlainStretch, at);
                 out.MoveTo(at);
             } else {
                 const std::uint8_t* const from = next;

@@ -13,6 +13,7 @@
 #include "FontTable.h"
 #include "MapStretch.h"
 #include "Scanning.h"
+#include "stretch/StretchPaths.h"
 
 namespace parsetta::core {
 
@@ -85,6 +86,8 @@ private:
     // The rendering's tables with the codes that end a stretch of each run marked.
     TStretchTable FarsiStretch;
     TStretchTable PlainStretch;
+    // The inner loop on this processor.
+    TMapStretch Stretch;
     TParagraphEnds ParagraphEnds;
     // The digits of a Farsi number met since it was last written, as stretches of the
     // document: they are written in reverse, and a number as long as the document costs no
