@@ -28,14 +28,21 @@ struct TStandardOutputFault {
     const char* Shell;
     // Where standard output goes when the program is started directly.
     const char* StandardOutput;
+    // A small page waits in the output buffer until the final flush; a large one is written
+    // while the job runs.
+    int Paragraphs;
 };
 
+constexpr int SmallPage = 3;
+constexpr int LargePage = 30000;
+
 const TStandardOutputFault StandardOutputFaults[] = {
-    {"full_device", "", "/dev/full"},
-    {"closed_descriptor", "exec \"$0\" \"$@\" >&-", "/dev/null"},
+    {"full_device_at_the_final_flush", "", "/dev/full", SmallPage},
+    {"full_device_while_writing", "", "/dev/full", LargePage},
+    {"closed_descriptor", "exec \"$0\" \"$@\" >&-", "/dev/null", SmallPage},
     // The output is larger than a pipe holds, so the writer meets the closed pipe whether the
     // reader is gone before its first write or not; pipefail gives the writer's own status.
-    {"reader_gone", "set -o pipefail; \"$0\" \"$@\" | true", "/dev/null"},
+    {"reader_gone", "set -o pipefail; \"$0\" \"$@\" | true", "/dev/null", LargePage},
 };
 
 void PrintTo(const TStandardOutputFault& fault, std::ostream* out) {
@@ -46,8 +53,7 @@ class stdout_faults : public testing::TestWithParam<TStandardOutputFault> {};
 
 TEST_P(stdout_faults, fail_the_document) {
     const TDefaultSigpipe sigpipe;
-    const TFaultFolder folder(30000);
-    ASSERT_GT(folder.ExpectedOutput(true).size(), std::size_t{1} << 20);
+    const TFaultFolder folder(GetParam().Paragraphs);
     std::vector<std::string> command = {Trd2Html, "-q", "-t",          folder.TemplatePath,
                                         "-o",     "-",  folder.DocPath};
     if (*GetParam().Shell != '\0') {
