@@ -157,11 +157,12 @@ const TFlushFault FlushFaults[] = {
      Fiu("enable name=posix/io/rw/write,failinfo=28"),
      {std::string(WriteFailed), std::string(WriteFailed), std::string(WriteFailed),
       std::string(WriteFailed)}},
-    // A page without an earlier one is linked to its name, not renamed.
+    // A page without an earlier one is linked to its name, not renamed. (libfiu's open drops
+    // the mode of O_TMPFILE opens, which would leave that new page with no permission bits.)
     {"rename_fails",
      Fiu("enable name=posix/io/dir/rename,failinfo=5"),
      RenameFailed,
-     Fiu("enable name=posix/io/dir/rename,failinfo=5"),
+     Preload("rename"),
      {RenameFailed, RenameFailed, RenameFailed, ""}},
     {"naming_the_page_fails",
      Preload("linkat"),
