@@ -15,6 +15,7 @@ packages=(
   g++ cmake ninja-build                 # build
   qt6-base-dev                          # the window (Widgets, Test)
   libgtest-dev libgmock-dev             # tests
+  libfiu-dev fiu-utils                  # fault tests: fiu-run and libfiu's POSIX preload
   libcli11-dev                          # trd2html's command line
   libbenchmark-dev time                 # microbenchmarks; peak memory in bench/memory-shapes
   clang libclang-rt-14-dev              # fuzzers

@@ -3,8 +3,11 @@
 #include "Trd2Html.h"
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 
 int main(int argc, char** argv) {
+    // A reader that went away is a failed write to report, not a reason to die unheard.
+    std::signal(SIGPIPE, SIG_IGN);
     CLI::App app{"", "trd2html"};
     TCliOptions options;
     AddCliOptions(app, options);

@@ -1,8 +1,13 @@
 // A batch killed with SIGKILL at random moments: every page is absent, its earlier bytes, or
 // the complete page of a reference conversion, and the next run leaves no temporary file.
+// Every other trial is aimed: the preload library holds a randomly chosen link of a page into
+// place, and the kill lands there, inside a group commit. The preload's log tells where every
+// kill landed, and the trials must have killed some runs after a page was in place and some
+// inside a group commit, so that a run whose kills all missed does not pass.
 //
 // CI runs a few trials; for the long run (figures in tests/faults/README.md):
 //     PARSETTA_KILL_TRIALS=60 build/release/tests/faults/fault_test --gtest_filter='kill_trials.*'
+// The result line prints the seed; PARSETTA_KILL_SEED=SEED replays the same trials.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +19,7 @@
 
 #include "ChildProcess.h"
 #include "FaultFixture.h"
+#include "PreloadRun.h"
 
 namespace {
 
@@ -27,6 +33,25 @@ constexpr int DefaultTrials = 3;
 int TrialCount() {
     const char* value = std::getenv("PARSETTA_KILL_TRIALS");
     return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : DefaultTrials;
+}
+
+std::uint64_t Seed() {
+    const char* value = std::getenv("PARSETTA_KILL_SEED");
+    return value != nullptr ? std::strtoull(value, nullptr, 10) : std::random_device{}();
+}
+
+// Longer than any run: a held step waits for its kill.
+constexpr int HoldMilliseconds = 60000;
+
+// Waits until the preload's log holds `line`; false when the run ended first.
+bool WaitForLogLine(TRunningProgram& run, const std::string& log, std::string_view line) {
+    while (CountLogLines(log, line) == 0) {
+        if (run.Finished()) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 std::optional<std::string> ReadIfThere(const std::string& path) {
@@ -53,9 +78,16 @@ struct TFigures {
     std::size_t EarlierPages = 0;
     std::size_t TemporariesAfterKills = 0;
     std::size_t TemporariesAfterNextRun = 0;
+    // Kills that fell after a page was put in place, and inside a group commit (its file
+    // system's flush begun, its folder's flush not yet done).
+    int KillsAfterFirstPage = 0;
+    int KillsInsideCommit = 0;
 };
 
 TEST(kill_trials, killed_batches_leave_whole_pages_and_no_temporary) {
+    if (const std::string reason = FaultInjectionUnavailable(); !reason.empty()) {
+        GTEST_SKIP() << reason;
+    }
     const TTempDir documents;
     documents.Write("page.htm", "<html>\r\n<!- farsi ->\r\n</html>\r\n");
     std::vector<std::string> command = {Trd2Html, "-q", "-j", "2", "-t", documents.Path("page.htm"),
@@ -83,7 +115,10 @@ TEST(kill_trials, killed_batches_leave_whole_pages_and_no_temporary) {
 
     const TTempDir output;
     command[outputArgument] = output.Path("");
-    std::mt19937_64 random{std::random_device{}()};
+    const std::uint64_t seed = Seed();
+    SCOPED_TRACE("PARSETTA_KILL_SEED=" + std::to_string(seed));
+    std::mt19937_64 random{seed};
+    const std::string log = documents.Path("steps.log");
     TFigures figures;
     for (int trial = 0; trial < TrialCount(); ++trial) {
         // Each page starts absent, with earlier bytes, or as an earlier trial left it.
@@ -102,13 +137,29 @@ TEST(kill_trials, killed_batches_leave_whole_pages_and_no_temporary) {
             }
             before[i] = ReadIfThere(page);
         }
+        fs::remove(log);
+        const bool aimed = trial % 2 == 1;
+        // Aimed: the link of page `held` + 1 (each page is linked at least once) waits for the
+        // kill; one page at least is in place by then.
+        const auto held = 1 + random() % (DocumentCount - 1);
         const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(runTime) *
                            (random() % 1200) / 1000;
-        TRunningProgram run(command, {});
-        std::this_thread::sleep_for(delay);
+        const std::string rules = aimed ? "linkat,after=" + std::to_string(held) +
+                                              ",times=1,hold=" + std::to_string(HoldMilliseconds)
+                                        : "";
+        TRunningProgram run(UnderPreload(rules, log, command), {});
+        if (aimed) {
+            EXPECT_TRUE(WaitForLogLine(run, log, "hold linkat")) << "trial " << trial;
+        } else {
+            std::this_thread::sleep_for(delay);
+        }
         run.Kill();
 
         ++figures.Trials;
+        figures.KillsAfterFirstPage +=
+            CountLogLines(log, "linkat") + CountLogLines(log, "rename") > 0 ? 1 : 0;
+        figures.KillsInsideCommit +=
+            CountLogLines(log, "syncfs start") > CountLogLines(log, "fsync folder") ? 1 : 0;
         figures.TemporariesAfterKills += CountTemporaries(output);
         for (int i = 0; i < DocumentCount; ++i) {
             const std::optional<std::string> now = ReadIfThere(output.Path(pageName(i)));
@@ -135,13 +186,18 @@ TEST(kill_trials, killed_batches_leave_whole_pages_and_no_temporary) {
 
     EXPECT_EQ(figures.BadPages, 0u);
     EXPECT_EQ(figures.TemporariesAfterNextRun, 0u);
-    std::printf("kill trials: %d, pages checked: %zu, bad pages: %zu, found new: %zu, found as "
-                "before: %zu, temporaries after the kills: %zu, after the next run: %zu\n",
-                figures.Trials, figures.PagesChecked, figures.BadPages, figures.NewPages,
-                figures.EarlierPages, figures.TemporariesAfterKills,
-                figures.TemporariesAfterNextRun);
+    EXPECT_GT(figures.KillsAfterFirstPage, 0);
+    EXPECT_GT(figures.KillsInsideCommit, 0);
+    std::printf("kill trials: %d (PARSETTA_KILL_SEED=%llu), pages checked: %zu, bad pages: %zu, "
+                "found new: %zu, found as before: %zu, temporaries after the kills: %zu, after "
+                "the next run: %zu, kills after the first page: %d, inside a group commit: %d\n",
+                figures.Trials, static_cast<unsigned long long>(seed), figures.PagesChecked,
+                figures.BadPages, figures.NewPages, figures.EarlierPages,
+                figures.TemporariesAfterKills, figures.TemporariesAfterNextRun,
+                figures.KillsAfterFirstPage, figures.KillsInsideCommit);
     RecordProperty("trials", figures.Trials);
     RecordProperty("bad_pages", static_cast<int>(figures.BadPages));
+    RecordProperty("seed", std::to_string(seed));
 }
 
 } // namespace
