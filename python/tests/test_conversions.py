@@ -7,6 +7,7 @@ import itertools
 import mmap
 import pathlib
 import re
+from concurrent.futures import ThreadPoolExecutor
 from typing import Callable, Dict, List
 
 import pytest
@@ -165,3 +166,24 @@ def test_help_shows_the_docstrings() -> None:
     for function in (parsetta.to_text, parsetta.to_html, parsetta.convert, parsetta.convert_file):
         assert function.__doc__ and "Raises" in function.__doc__
     assert parsetta.__doc__ and "GIL" in parsetta.__doc__
+
+
+def test_threads_converting_at_once_give_each_documents_own_bytes(
+    documents: Dict[str, bytes],
+) -> None:
+    jobs = [(document, options) for document in documents.values() for options in HTML_OPTIONS]
+    expected = [
+        parsetta.convert(
+            document, numbers=n, farsi_yeh=y, font_sizes=f, escape_plain=e, template=TEMPLATE
+        )
+        for document, (n, y, f, e) in jobs
+    ]
+
+    def run(job: tuple[bytes, tuple[bool, bool, bool, bool]]) -> bytes:
+        document, (n, y, f, e) = job
+        return parsetta.convert(
+            document, numbers=n, farsi_yeh=y, font_sizes=f, escape_plain=e, template=TEMPLATE
+        )
+
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        assert list(pool.map(run, jobs * 4)) == expected * 4

@@ -69,7 +69,8 @@ def to_text(data: Buffer, *, farsi_yeh: bool = False) -> str:
         data, None, "text", True, bool(farsi_yeh), False, False, True
     )
     _finish(outcome, cut_short)
-    return text  # type: ignore[no-any-return]
+    assert isinstance(text, str)
+    return text
 
 
 def to_html(
@@ -108,7 +109,8 @@ def to_html(
         True,
     )
     _finish(outcome, cut_short)
-    return page  # type: ignore[no-any-return]
+    assert isinstance(page, str)
+    return page
 
 
 def convert(
@@ -142,7 +144,8 @@ def convert(
         False,
     )
     _finish(outcome, cut_short)
-    return output  # type: ignore[no-any-return]
+    assert isinstance(output, bytes)
+    return output
 
 
 def convert_file(
@@ -176,12 +179,12 @@ def convert_file(
     target = (
         _parsetta.output_path_for(document, to) if output is None else os.fsencode(output)
     )
-    template_text: Optional[bytes] = None
+    template_text: Optional[Buffer] = None
     template_path: Optional[bytes] = None
     if isinstance(template, os.PathLike):
         template_path = os.fsencode(template)
     elif template is not None:
-        template_text = _template_bytes(template)  # type: ignore[assignment]
+        template_text = _template_bytes(template)
     outcome, cut_short, detail = _parsetta.convert_file(
         document,
         target,
