@@ -17,6 +17,7 @@ packages=(
   libgtest-dev libgmock-dev             # tests
   libcli11-dev                          # trd2html's command line
   libbenchmark-dev time                 # microbenchmarks; peak memory in bench/memory-shapes
+  python3-venv python3-dev              # the Python package and its tests (python/test.sh)
   clang libclang-rt-14-dev              # fuzzers
   xvfb xauth                            # screenshots of the window
   "${web_packages[@]}"                  # the browser page (web/)
