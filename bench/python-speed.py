@@ -18,6 +18,7 @@ from __future__ import annotations
 
 import os
 import pathlib
+import resource
 import shutil
 import statistics
 import subprocess
@@ -85,9 +86,18 @@ MEASUREMENTS: Dict[str, Callable[[List[pathlib.Path], pathlib.Path], None]] = {
 }
 
 
+def cpu_seconds() -> float:
+    own = resource.getrusage(resource.RUSAGE_SELF)
+    children = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return own.ru_utime + own.ru_stime + children.ru_utime + children.ru_stime
+
+
 def main() -> int:
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
     times: Dict[str, List[float]] = {name: [] for name in MEASUREMENTS}
+    # CPU seconds (this process and trd2html) per wall second: above 1 only when the threads
+    # run at the same time, so it shows the GIL let go even when other work slows the clock.
+    cores: Dict[str, List[float]] = {name: [] for name in MEASUREMENTS}
     with tempfile.TemporaryDirectory(prefix="parsetta-python-bench.") as work:
         archive = pathlib.Path(work) / "archive"
         archive.mkdir()
@@ -100,18 +110,22 @@ def main() -> int:
             for name, measure in MEASUREMENTS.items():
                 shutil.rmtree(out, ignore_errors=True)
                 os.sync()
+                cpu = cpu_seconds()
                 start = time.perf_counter()
                 measure(documents, out)
+                wall = time.perf_counter() - start
                 if round_number > 0:
-                    times[name].append(time.perf_counter() - start)
+                    times[name].append(wall)
+                    cores[name].append((cpu_seconds() - cpu) / wall)
         size = sum(d.stat().st_size for d in documents)
 
     median = {name: statistics.median(values) for name, values in times.items()}
     print(f"{DOCUMENTS} documents, {size / 2**20:.0f} MiB; medians of {runs} paired runs; "
           f"load average {load:.1f} before, {os.getloadavg()[0]:.1f} after")
-    print(f"{'what':34} {'seconds':>8} {'MB/s':>6}")
+    print(f"{'what':34} {'seconds':>8} {'MB/s':>6} {'cores used':>10}")
     for name, seconds in median.items():
-        print(f"{name:34} {seconds:8.3f} {size / seconds / 1e6:6.0f}")
+        used = statistics.median(cores[name])
+        print(f"{name:34} {seconds:8.3f} {size / seconds / 1e6:6.0f} {used:10.2f}")
 
     def ratio(slow: str, fast: str) -> float:
         return median[slow] / median[fast]

@@ -11,7 +11,9 @@ TBufferView::TBufferView(PyObject* object) {
     }
 }
 
-TBufferView::~TBufferView() { PyBuffer_Release(&View); }
+TBufferView::~TBufferView() {
+    PyBuffer_Release(&View);
+}
 
 std::string_view TBufferView::Bytes() const {
     return {static_cast<const char*>(View.buf), static_cast<std::size_t>(View.len)};

@@ -56,7 +56,9 @@ nb::object DecodedText(const std::string& bytes) {
     return nb::steal(text);
 }
 
-std::string PathBytes(const nb::bytes& path) { return {path.c_str(), path.size()}; }
+std::string PathBytes(const nb::bytes& path) {
+    return {path.c_str(), path.size()};
+}
 
 // (outcome, cut short, output): the output is None unless the outcome is Done.
 nb::tuple Convert(nb::handle data, nb::handle templateText, std::string_view to, bool numbers,
@@ -87,9 +89,9 @@ nb::tuple Convert(nb::handle data, nb::handle templateText, std::string_view to,
 
 // (outcome, cut short, detail). The template is `templateText` when given, else the file
 // `templatePath` when given, else the built-in page.
-nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output,
-                        nb::handle templateText, nb::handle templatePath, std::string_view to,
-                        bool numbers, bool farsiYeh, bool fontSizes, bool escapePlain) {
+nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output, nb::handle templateText,
+                        nb::handle templatePath, std::string_view to, bool numbers, bool farsiYeh,
+                        bool fontSizes, bool escapePlain) {
     const TConvertOptions options = MakeOptions(to, numbers, farsiYeh, fontSizes, escapePlain);
     TFileJob job;
     job.Document = PathBytes(document);
@@ -106,11 +108,10 @@ nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output,
         nb::gil_scoped_release unlocked;
         result = ConvertFile(job, options);
     }
-    return nb::make_tuple(result.Outcome, result.CutShort,
-                          nb::steal(PyUnicode_DecodeUTF8(result.Detail.data(),
-                                                         static_cast<Py_ssize_t>(
-                                                             result.Detail.size()),
-                                                         "replace")));
+    return nb::make_tuple(
+        result.Outcome, result.CutShort,
+        nb::steal(PyUnicode_DecodeUTF8(result.Detail.data(),
+                                       static_cast<Py_ssize_t>(result.Detail.size()), "replace")));
 }
 
 nb::bytes OutputPath(const nb::bytes& document, std::string_view to) {
@@ -118,7 +119,9 @@ nb::bytes OutputPath(const nb::bytes& document, std::string_view to) {
     return nb::bytes(path.data(), path.size());
 }
 
-std::string Status(TOutcome outcome) { return std::string(StatusText(outcome)); }
+std::string Status(TOutcome outcome) {
+    return std::string(StatusText(outcome));
+}
 
 } // namespace
 
