@@ -7,7 +7,7 @@ import mmap
 import pathlib
 import pickle
 import warnings
-from typing import Callable, Dict, Type
+from typing import Callable, Dict, List, Type
 
 import pytest
 
@@ -141,7 +141,18 @@ def test_a_whole_document_does_not_warn(documents: Dict[str, bytes]) -> None:
             parsetta.to_text(document)
 
 
-def test_the_warning_points_at_the_callers_line(documents: Dict[str, bytes]) -> None:
-    with pytest.warns(parsetta.CutShortWarning) as caught:
-        parsetta.to_text(documents["bare"][:-1])
-    assert caught[0].filename == __file__
+def test_the_warning_points_at_the_callers_line(
+    documents: Dict[str, bytes], tmp_path: pathlib.Path
+) -> None:
+    cut = documents["bare"][:-1]
+    (tmp_path / "cut.trd").write_bytes(cut)
+    calls: List[Callable[[], object]] = [
+        lambda: parsetta.to_text(cut),
+        lambda: parsetta.to_html(cut),
+        lambda: parsetta.convert(cut),
+        lambda: parsetta.convert_file(tmp_path / "cut.trd"),
+    ]
+    for call in calls:
+        with pytest.warns(parsetta.CutShortWarning) as caught:
+            call()
+        assert caught[0].filename == __file__

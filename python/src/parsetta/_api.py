@@ -21,9 +21,8 @@ if TYPE_CHECKING:
 FORMATS: Tuple[str, ...] = _parsetta.FORMATS
 
 
-def _finish(outcome: Outcome, cut_short: bool, path: Optional[str] = None) -> None:
-    if outcome != Outcome.DONE:
-        raise error_for(outcome, path=path)
+def _warn_if_cut_short(cut_short: bool, path: Optional[str], stacklevel: int) -> None:
+    # `stacklevel` counts from here to the caller of the public function.
     if cut_short:
         where = f"{path}: " if path is not None else ""
         warnings.warn(
@@ -31,7 +30,7 @@ def _finish(outcome: Outcome, cut_short: bool, path: Optional[str] = None) -> No
                 f"{where}the document was cut short; its last paragraph ends where the "
                 "bytes end"
             ),
-            stacklevel=3,
+            stacklevel=stacklevel,
         )
 
 
@@ -50,6 +49,35 @@ def _template_bytes(template: Union[str, Buffer, None]) -> Optional[Buffer]:
     return template
 
 
+def _convert(
+    data: Buffer,
+    template: Union[str, Buffer, None],
+    to: str,
+    numbers: bool,
+    farsi_yeh: bool,
+    font_sizes: bool,
+    escape_plain: bool,
+    decode: bool,
+) -> Union[str, bytes]:
+    """The conversion in memory behind the public functions: str when `decode`, else bytes."""
+    _check_html_only(to, template, escape_plain)
+    outcome, cut_short, output = _parsetta.convert(
+        data,
+        _template_bytes(template),
+        to,
+        bool(numbers),
+        bool(farsi_yeh),
+        bool(font_sizes),
+        bool(escape_plain),
+        decode,
+    )
+    if outcome != Outcome.DONE:
+        raise error_for(outcome)
+    _warn_if_cut_short(cut_short, None, stacklevel=4)
+    assert output is not None
+    return output
+
+
 def to_text(data: Buffer, *, farsi_yeh: bool = False) -> str:
     """The text of the document in ``data``: one line per paragraph, each ended by "\\n".
 
@@ -65,10 +93,7 @@ def to_text(data: Buffer, *, farsi_yeh: bool = False) -> str:
 
     >>> text = parsetta.to_text(pathlib.Path("letter.trd").read_bytes(), farsi_yeh=True)
     """
-    outcome, cut_short, text = _parsetta.convert(
-        data, None, "text", True, bool(farsi_yeh), False, False, True
-    )
-    _finish(outcome, cut_short)
+    text = _convert(data, None, "text", True, farsi_yeh, False, False, decode=True)
     assert isinstance(text, str)
     return text
 
@@ -98,17 +123,9 @@ def to_html(
     Raises NotTovarelError, TooLargeError, NoMarkerError (subclasses of ConversionError); warns
     with CutShortWarning when the document was cut short.
     """
-    outcome, cut_short, page = _parsetta.convert(
-        data,
-        _template_bytes(template),
-        "html",
-        bool(numbers),
-        bool(farsi_yeh),
-        bool(font_sizes),
-        bool(escape_plain),
-        True,
+    page = _convert(
+        data, template, "html", numbers, farsi_yeh, font_sizes, escape_plain, decode=True
     )
-    _finish(outcome, cut_short)
     assert isinstance(page, str)
     return page
 
@@ -132,18 +149,9 @@ def convert(
     Raises ValueError for an unknown format, ConversionError's subclasses for a document that
     cannot be converted; warns with CutShortWarning when the document was cut short.
     """
-    _check_html_only(to, template, escape_plain)
-    outcome, cut_short, output = _parsetta.convert(
-        data,
-        _template_bytes(template),
-        to,
-        bool(numbers),
-        bool(farsi_yeh),
-        bool(font_sizes),
-        bool(escape_plain),
-        False,
+    output = _convert(
+        data, template, to, numbers, farsi_yeh, font_sizes, escape_plain, decode=False
     )
-    _finish(outcome, cut_short)
     assert isinstance(output, bytes)
     return output
 
@@ -199,5 +207,5 @@ def convert_file(
     shown = os.fsdecode(document)
     if outcome != Outcome.DONE:
         raise error_for(outcome, detail, shown)
-    _finish(outcome, cut_short, shown)
+    _warn_if_cut_short(cut_short, shown, stacklevel=3)
     return pathlib.Path(os.fsdecode(target))
