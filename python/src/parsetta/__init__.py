@@ -22,6 +22,12 @@ from ._errors import (
 )
 from ._parsetta import Outcome, __version__
 
+# Shown as parsetta.NotTovarelError in tracebacks, where callers catch them.
+for _public in (ConversionError, CutShortWarning, FileError, NoMarkerError, NotTovarelError,
+                TooLargeError):
+    _public.__module__ = __name__
+del _public
+
 __all__ = [
     "FORMATS",
     "ConversionError",
