@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 # The wheel, built with pyproject.toml's pinned build requirements in an environment kept under
 # build/python, so that its build folder (build/python/<wheel tag>) is reused and a second run
 # compiles only what changed. `pip wheel .` in a fresh environment builds the same wheel.
-builder=$repo/build/python/build-env
+builder=$repo/build/python/build-env-$("$python" -c 'import sys; print(sys.implementation.cache_tag)')
 [ -x "$builder/bin/python" ] || "$python" -m venv "$builder"
 mapfile -t requires < <("$builder/bin/python" -c '
 import tomllib
