@@ -18,6 +18,7 @@ packages=(
   libfiu-dev fiu-utils                  # fault tests: fiu-run and libfiu's POSIX preload
   libcli11-dev                          # trd2html's command line
   libbenchmark-dev time                 # microbenchmarks; peak memory in bench/memory-shapes
+  python3-venv python3-dev              # the Python package and its tests (python/test.sh)
   clang libclang-rt-14-dev              # fuzzers
   xvfb xauth                            # screenshots of the window
   "${web_packages[@]}"                  # the browser page (web/)

@@ -19,6 +19,8 @@ if [ -x fuzz/run.sh ]; then
 fi
 
 ctest --preset release -j "$jobs"
+# The Python package: its wheel in a new virtual environment, against the release build.
+bash python/test.sh build/release
 # The browser page against the release build's trd2html.
 bash web/test.sh
 ctest --preset asan -j "$jobs"

@@ -1,0 +1,165 @@
+// The native half of the `parsetta` package: the byte core and the file layer on Python buffers
+// and paths. The Python half (src/parsetta) turns the outcomes into exceptions and warnings.
+#include <nanobind/nanobind.h>
+#include <nanobind/stl/string.h>
+#include <nanobind/stl/string_view.h>
+#include <nanobind/stl/vector.h>
+
+#include <parsetta/BuiltInPage.h>
+#include <parsetta/Core.h>
+#include <parsetta/Files.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "BufferView.h"
+#include "Formats.h"
+
+namespace nb = nanobind;
+using namespace nb::literals;
+
+namespace parsetta::python {
+
+namespace {
+
+TOutputFormat RequireFormat(std::string_view to) {
+    if (const auto format = FormatNamed(to)) {
+        return *format;
+    }
+    std::string known;
+    for (const std::string& name : FormatNames()) {
+        known += (known.empty() ? "'" : ", '") + name + "'";
+    }
+    throw nb::value_error(("unknown format '" + std::string(to) + "'; known: " + known).c_str());
+}
+
+TConvertOptions MakeOptions(std::string_view to, bool numbers, bool farsiYeh, bool fontSizes,
+                            bool escapePlain) {
+    TConvertOptions options;
+    options.Format = RequireFormat(to);
+    options.NumberParagraphs = numbers;
+    options.FarsiYeh = farsiYeh;
+    options.FontSizes = fontSizes;
+    options.EscapePlainRuns = escapePlain;
+    return options;
+}
+
+// UTF-8 output as str. Bytes that are not UTF-8 (a plain run or a template in another encoding)
+// become lone surrogates, so that `.encode("utf-8", "surrogateescape")` gives the exact bytes.
+nb::object DecodedText(const std::string& bytes) {
+    PyObject* text = PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()),
+                                          "surrogateescape");
+    if (text == nullptr) {
+        throw nb::python_error();
+    }
+    return nb::steal(text);
+}
+
+std::string PathBytes(const nb::bytes& path) {
+    return {path.c_str(), path.size()};
+}
+
+// (outcome, cut short, output): the output is None unless the outcome is Done.
+nb::tuple Convert(nb::handle data, nb::handle templateText, std::string_view to, bool numbers,
+                  bool farsiYeh, bool fontSizes, bool escapePlain, bool decode) {
+    const TConvertOptions options = MakeOptions(to, numbers, farsiYeh, fontSizes, escapePlain);
+    const TBufferView document(data.ptr());
+    std::optional<TBufferView> givenTemplate;
+    if (!templateText.is_none()) {
+        givenTemplate.emplace(templateText.ptr());
+    }
+    const std::string_view page = givenTemplate ? givenTemplate->Bytes() : BuiltInPage();
+
+    std::string output;
+    TJobResult result;
+    {
+        nb::gil_scoped_release unlocked;
+        result = ConvertBytes(document.Bytes(), page, options, [&output](std::string_view bytes) {
+            output.append(bytes);
+            return true;
+        });
+    }
+    nb::object converted = nb::none();
+    if (result.Outcome == TOutcome::Done) {
+        converted = decode ? DecodedText(output) : nb::bytes(output.data(), output.size());
+    }
+    return nb::make_tuple(result.Outcome, result.CutShort, converted);
+}
+
+// (outcome, cut short, detail). The template is `templateText` when given, else the file
+// `templatePath` when given, else the built-in page.
+nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output, nb::handle templateText,
+                        nb::handle templatePath, std::string_view to, bool numbers, bool farsiYeh,
+                        bool fontSizes, bool escapePlain) {
+    const TConvertOptions options = MakeOptions(to, numbers, farsiYeh, fontSizes, escapePlain);
+    TFileJob job;
+    job.Document = PathBytes(document);
+    job.Output = PathBytes(output);
+    if (!templateText.is_none()) {
+        job.TemplateText = std::string(TBufferView(templateText.ptr()).Bytes());
+    } else if (!templatePath.is_none()) {
+        job.Template = PathBytes(nb::cast<nb::bytes>(templatePath));
+    } else {
+        job.TemplateText = std::string(BuiltInPage());
+    }
+    TFileResult result;
+    {
+        nb::gil_scoped_release unlocked;
+        result = ConvertFile(job, options);
+    }
+    return nb::make_tuple(
+        result.Outcome, result.CutShort,
+        nb::steal(PyUnicode_DecodeUTF8(result.Detail.data(),
+                                       static_cast<Py_ssize_t>(result.Detail.size()), "replace")));
+}
+
+nb::bytes OutputPath(const nb::bytes& document, std::string_view to) {
+    const std::string path = OutputPathFor(PathBytes(document), RequireFormat(to));
+    return nb::bytes(path.data(), path.size());
+}
+
+std::string Status(TOutcome outcome) {
+    return std::string(StatusText(outcome));
+}
+
+} // namespace
+
+} // namespace parsetta::python
+
+NB_MODULE(_parsetta, module) {
+    using namespace parsetta;
+    using namespace parsetta::python;
+
+    module.doc() = "The native half of parsetta; use the functions of the parsetta package.";
+    module.attr("__version__") = PARSETTA_VERSION;
+    module.attr("FORMATS") = nb::tuple(nb::cast(FormatNames()));
+
+    nb::enum_<TOutcome>(module, "Outcome", "How a conversion ended.")
+        .value("DONE", TOutcome::Done, "converted")
+        .value("TRD_OPEN_FAILED", TOutcome::TrdOpenFailed, "the document cannot be read")
+        .value("NOT_TOVAREL", TOutcome::NotTovarel, "the bytes are not a Tovarel document")
+        .value("TOO_LARGE", TOutcome::TooLarge, "the document has 2**31 - 2 bytes or more")
+        .value("HTM_OPEN_FAILED", TOutcome::HtmOpenFailed, "the template cannot be read")
+        .value("OUT_OPEN_FAILED", TOutcome::OutOpenFailed, "the output cannot be created")
+        .value("HTM_AND_OUT_OPEN_FAILED", TOutcome::HtmAndOutOpenFailed,
+               "neither the template read nor the output created")
+        .value("NO_MARKER", TOutcome::NoMarker, "the template has no <!- farsi -> marker")
+        .value("REPLACES_INPUT", TOutcome::ReplacesInput,
+               "the output would replace the document or the template")
+        .value("OUT_WRITE_FAILED", TOutcome::OutWriteFailed,
+               "the output could not be written or put in place")
+        .value("UNEXPECTED", TOutcome::Unexpected, "anything else (out of memory)");
+
+    module.def("status_text", &Status, "outcome"_a,
+               "The exact status text of an outcome, as trd2html reports it.");
+    module.def("convert", &Convert, "data"_a, "template"_a.none(), "to"_a, "numbers"_a,
+               "farsi_yeh"_a, "font_sizes"_a, "escape_plain"_a, "decode"_a,
+               "Converts a document held in a buffer; the GIL is released meanwhile.");
+    module.def("convert_file", &ConvertFileAt, "document"_a, "output"_a, "template_text"_a.none(),
+               "template_path"_a.none(), "to"_a, "numbers"_a, "farsi_yeh"_a, "font_sizes"_a,
+               "escape_plain"_a,
+               "Converts a file, replacing the output atomically; the GIL is released meanwhile.");
+    module.def("output_path_for", &OutputPath, "document"_a, "to"_a,
+               "The output path trd2html gives a document's path (as bytes).");
+}

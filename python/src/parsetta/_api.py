@@ -1,0 +1,211 @@
+"""The four conversions: bytes to text, to HTML, to any format's bytes, and file to file."""
+
+from __future__ import annotations
+
+import os
+import pathlib
+import warnings
+from typing import TYPE_CHECKING, Optional, Tuple, Union
+
+from . import _parsetta
+from ._errors import CutShortWarning, error_for
+from ._parsetta import Outcome
+
+if TYPE_CHECKING:
+    from typing_extensions import Buffer
+
+    # What a path may be: a str, bytes or any os.PathLike of either.
+    PathArg = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+
+# The output formats by name, in the order of the core's table ("html" first).
+FORMATS: Tuple[str, ...] = _parsetta.FORMATS
+
+
+def _warn_if_cut_short(cut_short: bool, path: Optional[str], stacklevel: int) -> None:
+    # `stacklevel` counts from here to the caller of the public function.
+    if cut_short:
+        where = f"{path}: " if path is not None else ""
+        warnings.warn(
+            CutShortWarning(
+                f"{where}the document was cut short; its last paragraph ends where the "
+                "bytes end"
+            ),
+            stacklevel=stacklevel,
+        )
+
+
+def _check_html_only(to: str, template: object, escape_plain: bool) -> None:
+    # As on trd2html's command line: a template or escaping for another format is a mistake.
+    if to != "html" and to in FORMATS:
+        if template is not None:
+            raise ValueError(f"a template is for HTML output only, not to={to!r}")
+        if escape_plain:
+            raise ValueError(f"escape_plain is for HTML output only, not to={to!r}")
+
+
+def _template_bytes(template: Union[str, Buffer, None]) -> Optional[Buffer]:
+    if isinstance(template, str):
+        return template.encode("utf-8")
+    return template
+
+
+def _convert(
+    data: Buffer,
+    template: Union[str, Buffer, None],
+    to: str,
+    numbers: bool,
+    farsi_yeh: bool,
+    font_sizes: bool,
+    escape_plain: bool,
+    decode: bool,
+) -> Union[str, bytes]:
+    """The conversion in memory behind the public functions: str when `decode`, else bytes."""
+    _check_html_only(to, template, escape_plain)
+    outcome, cut_short, output = _parsetta.convert(
+        data,
+        _template_bytes(template),
+        to,
+        bool(numbers),
+        bool(farsi_yeh),
+        bool(font_sizes),
+        bool(escape_plain),
+        decode,
+    )
+    if outcome != Outcome.DONE:
+        raise error_for(outcome)
+    _warn_if_cut_short(cut_short, None, stacklevel=4)
+    assert output is not None
+    return output
+
+
+def to_text(data: Buffer, *, farsi_yeh: bool = False) -> str:
+    """The text of the document in ``data``: one line per paragraph, each ended by "\\n".
+
+    ``data`` is anything with the buffer protocol (bytes, bytearray, memoryview, mmap), read
+    without a copy. ``farsi_yeh`` gives the Farsi YEH (U+06CC) instead of the Arabic forms.
+    The text is the words alone: no tags, numbers or character references. Plain (Latin) runs
+    are copied as they are; bytes of theirs that are not UTF-8 come back as lone surrogates
+    (errors="surrogateescape"), so ``text.encode("utf-8", "surrogateescape")`` is exactly what
+    ``convert(data, to="text")`` gives.
+
+    Raises NotTovarelError, TooLargeError (subclasses of ConversionError); warns with
+    CutShortWarning when the document was cut short (the text up to its last byte is returned).
+
+    >>> text = parsetta.to_text(pathlib.Path("letter.trd").read_bytes(), farsi_yeh=True)
+    """
+    text = _convert(data, None, "text", True, farsi_yeh, False, False, decode=True)
+    assert isinstance(text, str)
+    return text
+
+
+def to_html(
+    data: Buffer,
+    *,
+    template: Union[str, Buffer, None] = None,
+    numbers: bool = True,
+    farsi_yeh: bool = False,
+    font_sizes: bool = False,
+    escape_plain: bool = False,
+) -> str:
+    """The HTML page of the document in ``data``, as ``trd2html`` writes it.
+
+    ``template`` is the page's whole text holding the marker ``<!- farsi ->`` (any letter
+    case): a str (written as UTF-8) or bytes in the template's own encoding; None is the
+    built-in UTF-8 Persian page. ``numbers`` puts a number before each paragraph (else
+    ``<p>``), ``farsi_yeh`` gives the Farsi YEH, ``font_sizes`` keeps the documents' font sizes,
+    ``escape_plain`` writes & < > " of plain runs as character references.
+
+    The page is decoded as UTF-8 with errors="surrogateescape": bytes that are not UTF-8 (a
+    template in another encoding, plain runs copied as they are) come back as lone surrogates,
+    and ``page.encode("utf-8", "surrogateescape")`` gives back exactly the bytes of
+    ``convert(data, ...)``. Use :func:`convert` to get the bytes themselves.
+
+    Raises NotTovarelError, TooLargeError, NoMarkerError (subclasses of ConversionError); warns
+    with CutShortWarning when the document was cut short.
+    """
+    page = _convert(
+        data, template, "html", numbers, farsi_yeh, font_sizes, escape_plain, decode=True
+    )
+    assert isinstance(page, str)
+    return page
+
+
+def convert(
+    data: Buffer,
+    *,
+    to: str = "html",
+    template: Union[str, Buffer, None] = None,
+    numbers: bool = True,
+    farsi_yeh: bool = False,
+    font_sizes: bool = False,
+    escape_plain: bool = False,
+) -> bytes:
+    """The document in ``data`` converted to the format ``to`` (one of ``parsetta.FORMATS``:
+    "html", "text"), as exact bytes: byte for byte what ``trd2html --to FORMAT`` writes.
+
+    The options are those of :func:`to_html`; ``template`` and ``escape_plain`` are for HTML
+    only (ValueError otherwise), ``numbers`` and ``font_sizes`` do not change text.
+
+    Raises ValueError for an unknown format, ConversionError's subclasses for a document that
+    cannot be converted; warns with CutShortWarning when the document was cut short.
+    """
+    output = _convert(
+        data, template, to, numbers, farsi_yeh, font_sizes, escape_plain, decode=False
+    )
+    assert isinstance(output, bytes)
+    return output
+
+
+def convert_file(
+    path: PathArg,
+    output: Optional[PathArg] = None,
+    *,
+    to: str = "html",
+    template: Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]", None] = None,
+    numbers: bool = True,
+    farsi_yeh: bool = False,
+    font_sizes: bool = False,
+    escape_plain: bool = False,
+) -> pathlib.Path:
+    """Converts the document at ``path`` into the file ``output`` and returns the output's path.
+
+    Without ``output`` the name is trd2html's: ``letter.trd`` gives ``letter.html`` (``.txt``
+    for text) next to it. Paths are str, bytes or os.PathLike. ``template`` is the template's
+    text (str or bytes, as in :func:`to_html`) or, as an os.PathLike, a template file to read;
+    None is the built-in page. The other options are those of :func:`convert`.
+
+    The output is written to a temporary file beside it, flushed and renamed into place only
+    when complete: on any failure an earlier output is left exactly as it was. An existing
+    output that is not a regular file (a folder, a device) is refused.
+
+    Raises FileError when a file cannot be read or written (or the output would replace the
+    document or the template), NotTovarelError, TooLargeError, NoMarkerError; each names the
+    document in ``.path``. Warns with CutShortWarning when the document was cut short.
+    """
+    _check_html_only(to, template, escape_plain)
+    document = os.fsencode(path)
+    target = (
+        _parsetta.output_path_for(document, to) if output is None else os.fsencode(output)
+    )
+    template_text: Optional[Buffer] = None
+    template_path: Optional[bytes] = None
+    if isinstance(template, os.PathLike):
+        template_path = os.fsencode(template)
+    elif template is not None:
+        template_text = _template_bytes(template)
+    outcome, cut_short, detail = _parsetta.convert_file(
+        document,
+        target,
+        template_text,
+        template_path,
+        to,
+        bool(numbers),
+        bool(farsi_yeh),
+        bool(font_sizes),
+        bool(escape_plain),
+    )
+    shown = os.fsdecode(document)
+    if outcome != Outcome.DONE:
+        raise error_for(outcome, detail, shown)
+    _warn_if_cut_short(cut_short, shown, stacklevel=3)
+    return pathlib.Path(os.fsdecode(target))
