@@ -19,7 +19,7 @@ TJobResult WriteParagraphs(TDocumentBytes doc, TWriter& writer, TChunkedOutput& 
     const TParagraphSink paragraphs = writer.Paragraphs();
     while (decoder.Next(state, paragraphs)) {
     }
-    writer.Finish(state.CloseTag);
+    writer.Finish(state.OpenFont);
     const bool written = out.Flush();
     return {written ? TOutcome::Done : TOutcome::OutWriteFailed, state.CutShort};
 }
