@@ -66,9 +66,10 @@ TEST(Trd2HtmlCommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     const TProcessResult run = RunTrd2Html({"--help"}, dir.Path(""));
     EXPECT_EQ(run.ExitStatus, 0);
     for (const char* option :
-         {"-t,--template FILE", "-o,--output FILE", "-d,--output-dir DIR", "--to html|text",
-          "--numbers,--no-numbers ", "--farsi-yeh,--arabic-yeh ", "--font-size,--no-font-size ",
-          "--escape-plain", "-j,--jobs N", "-q,--quiet", "--version", "Exit status:"}) {
+         {"-t,--template FILE", "-o,--output FILE", "-d,--output-dir DIR",
+          "--to html|text|odt|docx", "--numbers,--no-numbers ", "--farsi-yeh,--arabic-yeh ",
+          "--font-size,--no-font-size ", "--escape-plain", "-j,--jobs N", "-q,--quiet", "--version",
+          "Exit status:"}) {
         EXPECT_NE(run.Out.find(option), std::string::npos) << option;
     }
     // help2man makes the manual page of this text: no CLI11 internals in it.

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include <parsetta/Zip.h>
+
 namespace parsetta {
 namespace {
 
@@ -97,8 +99,8 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
         return nullptr;
     }
     static_cast<TJobResult&>(result) =
-        ConvertBytes(inputs.Document.Bytes(), inputs.TemplateText, options,
-                     [&output](std::string_view bytes) { return output->Write(bytes); });
+        ConvertToBytes(inputs.Document.Bytes(), inputs.TemplateText, options,
+                       [&output](std::string_view bytes) { return output->Write(bytes); });
     if (result.Outcome == TOutcome::OutWriteFailed) {
         FailOutput(result, TOutcome::OutWriteFailed, output->Failure());
     }
@@ -130,7 +132,8 @@ std::unique_ptr<TAtomicFile> WritePage(const TFileJob& job, const TConvertOption
 } // namespace files
 
 std::string OutputPathFor(std::string_view documentPath, TOutputFormat format) {
-    const std::string_view extension = format == TOutputFormat::Text ? "txt" : "html";
+    static constexpr std::string_view extensions[] = {"html", "txt", "odt", "docx"};
+    const std::string_view extension = extensions[static_cast<int>(format)];
     // Only a dot in the file name itself starts its extension.
     const std::size_t nameStart = documentPath.find_last_of(PathSeparators) + 1;
     const std::size_t dot = documentPath.rfind('.');
@@ -165,7 +168,7 @@ TJobResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options
         if (TemplateMissing(job, options, inputs)) {
             return {TOutcome::HtmOpenFailed};
         }
-        return ConvertBytes(inputs.Document.Bytes(), inputs.TemplateText, options, sink);
+        return ConvertToBytes(inputs.Document.Bytes(), inputs.TemplateText, options, sink);
     } catch (...) {
         return {TOutcome::Unexpected};
     }
