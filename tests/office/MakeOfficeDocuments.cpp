@@ -23,10 +23,22 @@ constexpr std::string_view Words[] = {"سلام", "نامه", "کتاب", "ای�
 
 // Plain runs: markup characters, spaces where a reader would fold them, a tab, controls XML does
 // not allow, valid UTF-8, and bytes that are not UTF-8 (cut sequences, lone continuations).
-constexpr std::string_view PlainRuns[] = {
-    "AT&T",   "a < b > c", "\"quoted\"", "<b>x</b>",     "  two  spaces ", "tab\there",
-    "ctl\x01\x02x\x7F", "caf\xC3\xA9", "cut\xC3", "\xE2\x82 half", "lone\x80\xBF",  "x",
-    " ",      "\xF0\x9F\x98",          "\xEF\xBF\xBE!", "Word"};
+constexpr std::string_view PlainRuns[] = {"AT&T",
+                                          "a < b > c",
+                                          "\"quoted\"",
+                                          "<b>x</b>",
+                                          "  two  spaces ",
+                                          "tab\there",
+                                          "ctl\x01\x02x\x7F",
+                                          "caf\xC3\xA9",
+                                          "cut\xC3",
+                                          "\xE2\x82 half",
+                                          "lone\x80\xBF",
+                                          "x",
+                                          " ",
+                                          "\xF0\x9F\x98",
+                                          "\xEF\xBF\xBE!",
+                                          "Word"};
 
 // The standard fixes minstd_rand's numbers exactly (unlike its distributions).
 class TRandom {
@@ -63,10 +75,17 @@ std::string MakeDocument(std::uint64_t seed) {
                     pick < fonts ? TrdBuilder::FirstFontNumber + pick : (pick == fonts ? 1 : 70)));
                 break;
             }
-            case 2: doc.Digits(std::to_string(random.Below(20000))); break;
-            case 3: doc.FarsiOff().Plain(PlainRuns[random.Below(std::size(PlainRuns))]).FarsiOn(); break;
-            case 4: doc.Farsi(" "); break;
-            default: doc.Farsi(Words[random.Below(std::size(Words))]).Farsi(" ");
+            case 2:
+                doc.Digits(std::to_string(random.Below(20000)));
+                break;
+            case 3:
+                doc.FarsiOff().Plain(PlainRuns[random.Below(std::size(PlainRuns))]).FarsiOn();
+                break;
+            case 4:
+                doc.Farsi(" ");
+                break;
+            default:
+                doc.Farsi(Words[random.Below(std::size(Words))]).Farsi(" ");
             }
         }
         doc.EndParagraph();
