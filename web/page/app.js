@@ -188,13 +188,19 @@
   const format = () => document.querySelector('input[name="format"]:checked').value;
   const ownTemplate = () => document.querySelector('input[name="template"]:checked').value === 'own';
 
-  // Plain text has no numbers, sizes, markup or template.
+  // The extension of each output format; editable documents are downloaded, not previewed.
+  const Extensions = { html: '.html', text: '.txt', odt: '.odt', docx: '.docx' };
+  const editable = (name) => name === 'odt' || name === 'docx';
+
+  // Plain text has no numbers, sizes, markup or template; editable documents have no template,
+  // and their plain runs are always text.
   function showFormat() {
     const plainText = format() === 'text';
-    for (const id of ['numbers', 'ignore-font-size', 'escape']) {
+    for (const id of ['numbers', 'ignore-font-size']) {
       $(id).disabled = plainText;
     }
-    $('template-options').disabled = plainText;
+    $('escape').disabled = format() !== 'html';
+    $('template-options').disabled = format() !== 'html';
   }
   for (const radio of document.querySelectorAll('input[name="format"]')) {
     radio.addEventListener('change', showFormat);
@@ -209,18 +215,20 @@
     if ($('farsi-yeh').checked) flags |= Flag.FarsiYeh;
     if (!$('ignore-font-size').checked) flags |= Flag.FontSizes;
     if (format() === 'text') flags |= Flag.TextFormat;
-    if ($('escape').checked) flags |= Flag.EscapePlainRuns;
-    if (format() === 'text' || !ownTemplate()) flags |= Flag.BuiltInTemplate;
+    if (format() === 'odt') flags |= Flag.OdtFormat;
+    if (format() === 'docx') flags |= Flag.DocxFormat;
+    if ($('escape').checked && format() === 'html') flags |= Flag.EscapePlainRuns;
+    if (format() !== 'html' || !ownTemplate()) flags |= Flag.BuiltInTemplate;
     return flags;
   }
 
   // The engine's rule: only a "." in the file name itself counts. "a.b/letter" gives
   // "a.b/letter.html", "letter." gives "letter.html".
-  function outputPath(path, plainText) {
+  function outputPath(path, extension) {
     const folder = path.slice(0, path.lastIndexOf('/') + 1);
     const name = path.slice(folder.length);
     const dot = name.lastIndexOf('.');
-    return folder + (dot >= 0 ? name.slice(0, dot) : name) + (plainText ? '.txt' : '.html');
+    return folder + (dot >= 0 ? name.slice(0, dot) : name) + extension;
   }
 
   // ---- Converting -----------------------------------------------------------------------------
@@ -242,6 +250,7 @@
 
   async function convertChosen() {
     const flags = optionFlags();
+    const chosenFormat = format();
     const template = flags & Flag.BuiltInTemplate ? null : $('template-input').files[0];
     forgetBatch();
     $('results').hidden = false;
@@ -261,7 +270,7 @@
     // that it never waits for the page between two documents.
     const pageOf = new Map();
     const answers = documents.map(({ path, file }) => {
-      const output = outputPath(path, (flags & Flag.TextFormat) !== 0);
+      const output = outputPath(path, Extensions[chosenFormat]);
       if (pageOf.has(output)) {
         return { path, duplicateOf: pageOf.get(output) };
       }
@@ -278,7 +287,8 @@
         } else {
           const { outcome, output: blob, cutShort, status } = await answer;
           if (outcome === 0) {
-            addPage({ path: output, blob, url: URL.createObjectURL(blob), cutShort });
+            addPage({ path: output, blob, url: URL.createObjectURL(blob), cutShort,
+                      editable: editable(chosenFormat) });
           } else {
             addFailure({ path, status: status.trim() });
           }
@@ -353,7 +363,10 @@
     download.href = page.url;
     download.download = page.path.slice(page.path.lastIndexOf('/') + 1);
     download.textContent = text('download');
-    li.append(button(text('preview'), () => preview(page)), download);
+    if (!page.editable) {
+      li.append(button(text('preview'), () => preview(page)));
+    }
+    li.append(download);
     return li;
   }
 

@@ -5,6 +5,7 @@
 //   { id, type: 'convert', document: Blob, template: Blob | null, flags }
 //     -> { id, outcome, status, cutShort, output: Blob | null }
 //   { id, type: 'zip', entries: [{ path, blob }] }  -> { id, zip: Blob }
+// An editable document (ODT, DOCX) comes from the core as parts, which are zipped here.
 // A failure of the worker itself answers { id, error }.
 'use strict';
 
@@ -17,7 +18,18 @@ const MaxDocumentSize = 2 ** 31 - 2;
 // A Blob the browser could not read (the file was moved or its permission taken away).
 class UnreadableInput extends Error {}
 
+// Editable documents' zip entries have this fixed time (1980-01-01 00:00, the first a zip entry
+// can have), so that the same document gives the same bytes.
+const FixedTime = new Date(1980, 0, 1);
+const OfficeTypes = {
+  [ParsettaFlags.OdtFormat]: 'application/vnd.oasis.opendocument.text',
+  [ParsettaFlags.DocxFormat]:
+    'application/vnd.openxmlformats-officedocument.wordprocessingml.document',
+};
+
 let outputPieces = [];
+// An editable document's parts: { name, compress, from, to } over `outputPieces`.
+let parts = [];
 let engine = startEngine();
 
 function startEngine() {
@@ -28,6 +40,12 @@ function startEngine() {
     takeOutput(bytes) {
       outputPieces.push(new Blob([bytes]));
       return true;
+    },
+    beginPart(name, compress) {
+      parts.push({ name, compress, from: outputPieces.length });
+    },
+    endPart() {
+      parts[parts.length - 1].to = outputPieces.length;
     },
   }).then((module) => {
     const unexpected = module._parsetta_unexpected_outcome();
@@ -89,17 +107,25 @@ async function convert({ document, template, flags }) {
   const { module, unexpected, unexpectedStatus } = await engine;
   const addresses = [];
   outputPieces = [];
+  parts = [];
   try {
     const outcome = await runCore(module, document, template, flags, addresses);
     for (const address of addresses.splice(0)) {
       module._free(address);
     }
-    const type = flags & ParsettaFlags.TextFormat ? 'text/plain;charset=utf-8' : 'text/html';
+    const office = flags & (ParsettaFlags.OdtFormat | ParsettaFlags.DocxFormat);
+    let output = null;
+    if (outcome === 0 && office) {
+      output = await zipParts(parts, outputPieces, OfficeTypes[office]);
+    } else if (outcome === 0) {
+      const type = flags & ParsettaFlags.TextFormat ? 'text/plain;charset=utf-8' : 'text/html';
+      output = new Blob(outputPieces, { type });
+    }
     return {
       outcome,
       status: statusText(module, outcome),
       cutShort: outcome === 0 && module._parsetta_last_cut_short() === 1,
-      output: outcome === 0 ? new Blob(outputPieces, { type }) : null,
+      output,
     };
   } catch {
     // The module aborts when memory runs out inside the core; it cannot be used again, so the
@@ -108,7 +134,36 @@ async function convert({ document, template, flags }) {
     return { outcome: unexpected, status: unexpectedStatus, cutShort: false, output: null };
   } finally {
     outputPieces = [];
+    parts = [];
   }
+}
+
+// The parts of an editable document in one zip: `mimetype` (ODT's first part) stored, the
+// others deflated, every entry at the fixed time.
+async function zipParts(documentParts, pieces, type) {
+  const chunks = [];
+  let failure = null;
+  const archive = new fflate.Zip((error, bytes) => {
+    if (error) {
+      failure = error;
+    } else {
+      chunks.push(bytes);
+    }
+  });
+  for (const { name, compress, from, to } of documentParts) {
+    const file = compress ? new fflate.ZipDeflate(name, { level: 6 }) : new fflate.ZipPassThrough(name);
+    file.mtime = FixedTime;
+    archive.add(file);
+    for (const piece of pieces.slice(from, to)) {
+      file.push(new Uint8Array(await piece.arrayBuffer()), false);
+    }
+    file.push(new Uint8Array(0), true);
+  }
+  archive.end();
+  if (failure) {
+    throw failure;
+  }
+  return new Blob(chunks, { type });
 }
 
 async function zip({ entries }) {
