@@ -302,7 +302,7 @@ def main():
         template = work / "template.htm"
         template.write_bytes(b"<!- farsi ->")
         docs = work / "docs"
-        subprocess.run([args.make_documents, str(args.count), str(docs)], check=True)
+        subprocess.run([args.make_documents, "office", str(args.count), str(docs)], check=True)
         generated = sorted(docs.glob("*.trd"))
         combos = list(itertools.product((True, False), repeat=3))
         jobs = []  # (combo, folder, names)

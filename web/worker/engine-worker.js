@@ -140,33 +140,19 @@ async function convert({ document, template, flags }) {
 
 // The parts of an editable document in one zip: `mimetype` (ODT's first part) stored, the
 // others deflated, every entry at the fixed time.
-async function zipParts(documentParts, pieces, type) {
-  const chunks = [];
-  let failure = null;
-  const archive = new fflate.Zip((error, bytes) => {
-    if (error) {
-      failure = error;
-    } else {
-      chunks.push(bytes);
-    }
-  });
-  for (const { name, compress, from, to } of documentParts) {
-    const file = compress ? new fflate.ZipDeflate(name, { level: 6 }) : new fflate.ZipPassThrough(name);
-    file.mtime = FixedTime;
-    archive.add(file);
-    for (const piece of pieces.slice(from, to)) {
-      file.push(new Uint8Array(await piece.arrayBuffer()), false);
-    }
-    file.push(new Uint8Array(0), true);
-  }
-  archive.end();
-  if (failure) {
-    throw failure;
-  }
-  return new Blob(chunks, { type });
+function zipParts(documentParts, pieces, type) {
+  const files = documentParts.map(({ name, compress, from, to }) =>
+    ({ name, compress, blobs: pieces.slice(from, to) }));
+  return writeZip(files, type, FixedTime);
 }
 
 async function zip({ entries }) {
+  const files = entries.map(({ path, blob }) => ({ name: path, compress: true, blobs: [blob] }));
+  return { zip: await writeZip(files, 'application/zip') };
+}
+
+// A zip of `files` ({ name, compress, blobs }), each file's Blobs read in pieces.
+async function writeZip(files, type, mtime) {
   const pieces = [];
   let failure = null;
   const archive = new fflate.Zip((error, bytes) => {
@@ -176,11 +162,16 @@ async function zip({ entries }) {
       pieces.push(bytes);
     }
   });
-  for (const { path, blob } of entries) {
-    const file = new fflate.ZipDeflate(path, { level: 6 });
+  for (const { name, compress, blobs } of files) {
+    const file = compress ? new fflate.ZipDeflate(name, { level: 6 }) : new fflate.ZipPassThrough(name);
+    if (mtime) {
+      file.mtime = mtime;
+    }
     archive.add(file);
-    for (let offset = 0; offset < blob.size; offset += PieceSize) {
-      file.push(new Uint8Array(await blob.slice(offset, offset + PieceSize).arrayBuffer()), false);
+    for (const blob of blobs) {
+      for (let offset = 0; offset < blob.size; offset += PieceSize) {
+        file.push(new Uint8Array(await blob.slice(offset, offset + PieceSize).arrayBuffer()), false);
+      }
     }
     file.push(new Uint8Array(0), true);
   }
@@ -188,7 +179,7 @@ async function zip({ entries }) {
   if (failure) {
     throw failure;
   }
-  return { zip: new Blob(pieces, { type: 'application/zip' }) };
+  return new Blob(pieces, { type });
 }
 
 const handlers = { convert, zip };
