@@ -100,8 +100,10 @@ bool TZipWriter::Begin(std::string_view name, bool compress) {
     }
     TDeflater& d = *Deflater;
     d.Stream = z_stream{};
-    // Raw deflate (negative window bits): the zip entry has no zlib header.
-    d.Started = deflateInit2(&d.Stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+    // Raw deflate (negative window bits): the zip entry has no zlib header. The fastest level:
+    // on the 64 MiB document it takes a quarter of the time of the default, for files a third
+    // larger (42 MB against 31 MB of ODT, from 120 MB of HTML).
+    d.Started = deflateInit2(&d.Stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8,
                              Z_DEFAULT_STRATEGY) == Z_OK;
     Ok = Ok && d.Started;
     return Ok;
