@@ -3,7 +3,8 @@
 // Besides the sanitizers' findings it checks what must hold for every input: the outcome is one
 // an in-memory job can give, a refused write is reported as such, an HTML page wraps the
 // paragraphs in the trimmed template's head and tail, text is whole lines, only a document that
-// lost its end is reported cut short, and a second run of the same job gives the same bytes.
+// lost its end is reported cut short, an editable document is a whole zip file, and a second run
+// of the same job gives the same bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include <parsetta/Core.h>
 #include <parsetta/Text.h>
+#include <parsetta/Zip.h>
 
 #include "FuzzInputs.h"
 
@@ -46,7 +48,7 @@ TFuzzResult RunJob(const TJobInput& input) {
         return true;
     };
     result.Job =
-        parsetta::ConvertBytes(input.Document, input.Template, input.ConvertOptions(), sink);
+        parsetta::ConvertToBytes(input.Document, input.Template, input.ConvertOptions(), sink);
     return result;
 }
 
@@ -102,7 +104,13 @@ void CheckResult(const TFuzzResult& result, const TJobInput& input) {
         Require(!document.ends_with('\x1F') && !document.ends_with(std::string_view("\0\6", 2)),
                 "a document that ends with its end byte or a paragraph end is not cut short");
     }
-    if (input.Text) {
+    if (input.Office()) {
+        Require(outcome != TOutcome::NoMarker, "an editable document needs no template");
+        Require(outcome != TOutcome::Done ||
+                    (result.Output.starts_with("PK\x03\x04") &&
+                     result.Output.find("PK\x05\x06") == result.Output.size() - 22),
+                "an editable document is a zip file, its directory's end last");
+    } else if (input.Text) {
         Require(outcome != TOutcome::NoMarker, "text needs no template");
         Require(outcome != TOutcome::Done || result.Output.empty() || result.Output.ends_with('\n'),
                 "text is whole lines");

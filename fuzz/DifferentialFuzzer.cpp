@@ -1,6 +1,6 @@
 // Fuzzes the engine against the job written plainly (tests/reference): for every input of the
-// job fuzzer's layout, ConvertBytes and the reference must give the same outcome, the same
-// cut-short warning and the same bytes.
+// job fuzzer's layout (but the editable documents), ConvertBytes and the reference must give the
+// same outcome, the same cut-short warning and the same bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const TJobInput input = TJobInput::Split({reinterpret_cast<const char*>(data), size});
+    if (input.Office()) {
+        return 0; // the reference writes HTML and text only
+    }
     const parsetta::TConvertOptions options = input.ConvertOptions();
     std::string output;
     const parsetta::TJobResult engine = parsetta::ConvertBytes(

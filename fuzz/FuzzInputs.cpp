@@ -68,6 +68,11 @@ parsetta::TConvertOptions TJobInput::ConvertOptions() const {
     options.FontSizes = !IgnoreFontSize();
     options.Format = Text ? parsetta::TOutputFormat::Text : parsetta::TOutputFormat::Html;
     options.EscapePlainRuns = EscapePlain;
+    if (Office()) {
+        const bool docx = !Template.empty() && (Template[0] & 1) != 0;
+        options.Format = docx ? parsetta::TOutputFormat::Docx : parsetta::TOutputFormat::Odt;
+        options.EscapePlainRuns = false;
+    }
     return options;
 }
 

@@ -13,7 +13,8 @@
 #include <parsetta/Options.h>
 
 // The whole job: the options byte, the template's length (2 bytes, little-endian; its top two
-// bits choose the text output and the escaping of plain runs), the template's bytes, then the
+// bits choose the text output and the escaping of plain runs, and both together an editable
+// document: ODT, or DOCX when the template's first byte is odd), the template's bytes, then the
 // document's bytes.
 struct TJobInput {
     // Bits of the options byte.
@@ -32,6 +33,8 @@ struct TJobInput {
     std::uint8_t Options = 0;
     bool Text = false;
     bool EscapePlain = false;
+    // Both bits: the template's bytes only choose the format.
+    bool Office() const { return Text && EscapePlain; }
     std::string_view Template;
     std::string_view Document;
 

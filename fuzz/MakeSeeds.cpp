@@ -119,6 +119,11 @@ int main(int argc, char** argv) {
             WriteSeed(out / "convert_bytes_fuzzer", documentName + "-" + templateName,
                       TJobInput::Join(options++, templateText, document));
         }
+        // The editable documents: both format bits, the template's first byte odd for DOCX.
+        for (const auto& [format, chooser] : {std::pair{"odt", ""}, std::pair{"docx", "\x01"}}) {
+            WriteSeed(out / "convert_bytes_fuzzer", documentName + "-" + format,
+                      TJobInput::Join(options++, chooser, document, true, true));
+        }
         TScannerInput scan;
         scan.Pattern = "\x1B\x59";
         scan.DecoderStart = static_cast<std::uint16_t>(document.size() / 2);

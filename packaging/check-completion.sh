@@ -54,9 +54,9 @@ expect() {
     status=1
   fi
 }
-expect "--farsi-yeh --font-size " trd2html --f
-expect "html text " trd2html --to ""
-expect "html text " trd2html --to = ""
+expect "--farsi-yeh --font --font-size " trd2html --f
+expect "docx html odt text " trd2html --to ""
+expect "docx html odt text " trd2html --to = ""
 expect "html more " trd2html -d ""
 expect "html more page.htm page.html " trd2html -t ""
 expect "B.TRD a.trd html more " trd2html ""

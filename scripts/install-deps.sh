@@ -29,6 +29,11 @@ packages=(
   desktop-file-utils shared-mime-info   # validating the desktop entry and the MIME type
   xdg-utils libglib2.0-bin              # xdg-mime, and gio that it asks on a GNOME desktop
   libxml2-utils bash-completion         # xmllint; trying the completion for trd2html
+
+  # The editable documents (ODT, DOCX): zlib for their zip container; LibreOffice and the
+  # Python readers that check them (tests/office); pdftoppm for the README's picture
+  zlib1g-dev libreoffice-writer-nogui
+  python3-docx python3-odf python3-lxml python3-html5lib poppler-utils
 )
 if [ "${1:-}" = web ]; then
   packages=("${web_packages[@]}")

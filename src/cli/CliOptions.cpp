@@ -44,6 +44,8 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& error) {
 const std::map<std::string, parsetta::TOutputFormat> FormatNames = {
     {"html", parsetta::TOutputFormat::Html},
     {"text", parsetta::TOutputFormat::Text},
+    {"odt", parsetta::TOutputFormat::Odt},
+    {"docx", parsetta::TOutputFormat::Docx},
 };
 
 constexpr const char* Description =
@@ -54,7 +56,8 @@ constexpr const char* Description =
     "document in its tree.";
 
 constexpr const char* Footer = R"(Output names:
-  Without -o or -d, letter.trd gives letter.html next to it (letter.txt with --to text).
+  Without -o or -d, letter.trd gives letter.html next to it (letter.txt with --to text,
+  letter.odt and letter.docx with --to odt and --to docx).
   With -d DIR it goes to DIR/letter.html (DIR is created when missing).
 
 Folders:
@@ -124,12 +127,13 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                                  [&options](const std::string& name) {
                                      options.Convert.Format = FormatNames.at(name);
                                  },
-                                 "Output format: html (default), or text: UTF-8, one\n"
-                                 "paragraph a line, no tags, no numbers, no template")
-                              ->check(CLI::IsMember({"html", "text"}))
+                                 "Output format: html (default); text: UTF-8, one\n"
+                                 "paragraph a line, no tags, no numbers, no template;\n"
+                                 "odt or docx: an editable document, no template")
+                              ->check(CLI::IsMember({"html", "text", "odt", "docx"}))
                               // The last one given wins, as of the switch pairs below.
                               ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
-                              ->option_text("html|text");
+                              ->option_text("html|text|odt|docx");
 
     // A switch and its opposite, "--on,!--off", set one value; CLI11 keeps the last one given,
     // so that a later switch overrides an earlier one (from an alias or a script's defaults).
@@ -145,6 +149,12 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                      "Write & < > \" of plain (Latin) runs as references instead\n"
                      "of copying them as they are (HTML only)");
 
+    CLI::Option* font =
+        app.add_option("--font", options.Convert.Font,
+                       std::string("The font of odt and docx documents (default: ") +
+                           parsetta::DefaultOfficeFont + ")")
+            ->option_text("NAME");
+
     app.add_option("-j,--jobs", options.Jobs,
                    "Documents converted at once (default: the number of cores)")
         ->check(CLI::Range(1u, MaxJobs))
@@ -155,7 +165,7 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
     app.set_version_flag("--version", std::string("trd2html ") + PARSETTA_VERSION,
                          "Print the version and exit");
 
-    app.final_callback([&options, output, templateFile, format, escapePlain] {
+    app.final_callback([&options, output, templateFile, format, escapePlain, font] {
         // One output file cannot hold several documents.
         if (output->count() > 0 && options.Documents.size() > 1) {
             throw CLI::ValidationError("--output",
@@ -166,15 +176,22 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
             throw CLI::ValidationError("--output",
                                        "takes one DOCUMENT, not a FOLDER; use --output-dir");
         }
-        // Text has no page around it and nothing to escape: these would silently do nothing.
-        if (options.Convert.Format == parsetta::TOutputFormat::Text) {
+        // Text and the editable documents have no page around them and nothing to escape (XML
+        // is always escaped): these would silently do nothing.
+        const parsetta::TOutputFormat to = options.Convert.Format;
+        if (to != parsetta::TOutputFormat::Html) {
+            const std::string name = format->as<std::string>();
             for (const CLI::Option* htmlOnly : {templateFile, escapePlain}) {
                 if (htmlOnly->count() > 0) {
                     throw CLI::ValidationError(htmlOnly->get_name() + " and " + format->get_name() +
-                                                   " text",
+                                                   " " + name,
                                                "cannot be given together (HTML only)");
                 }
             }
+        }
+        if (font->count() > 0 && to != parsetta::TOutputFormat::Odt &&
+            to != parsetta::TOutputFormat::Docx) {
+            throw CLI::ValidationError(font->get_name(), "applies to odt and docx only");
         }
     });
 }

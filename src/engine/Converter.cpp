@@ -100,16 +100,26 @@ bool TConverter::ReadParagraph(std::string& text) {
     for (std::size_t font = 0; font < tags.size(); ++font) {
         tags[font] = {TagText(FontTags[font].Open), TagText(FontTags[font].Close)};
     }
+    const core::TFontLooks looks = core::LooksOf(tags);
+    auto tagsOf = [&tags](int font) {
+        return font >= 0 && font < core::FontCount ? tags[font] : core::TStyleTags{};
+    };
     core::TParagraphDecoder decoder(Document(*this),
-                                    {&core::HtmlChars(CharMap.FarsiYeh), nullptr, &tags});
-    core::TDecoderState state{Pos, FarsiMode, OpenTag, CloseTag, TextEnded, false};
-    const bool found = decoder.Next(
-        state, {[](bool) {}, [&text](std::string_view bytes) { text.append(bytes); }, [] {}});
+                                    {&core::HtmlChars(CharMap.FarsiYeh), nullptr, &looks});
+    core::TDecoderState state{Pos, FarsiMode, ChosenFont, OpenFont, TextEnded, false};
+    const bool found =
+        decoder.Next(state, {[](bool) {}, [&text](std::string_view bytes) { text.append(bytes); },
+                             [&text, &tagsOf](int closeFont, int openFont) {
+                                 text.append(tagsOf(closeFont).Close);
+                                 text.append(tagsOf(openFont).Open);
+                             },
+                             [] {}});
     Pos = state.Pos;
     FarsiMode = state.FarsiMode;
-    // The views point into `tags` or into these very strings: copy before assigning.
-    OpenTag = std::string(state.OpenTag);
-    CloseTag = std::string(state.CloseTag);
+    ChosenFont = state.ChosenFont;
+    OpenFont = state.OpenFont;
+    OpenTag = tagsOf(ChosenFont).Open;
+    CloseTag = tagsOf(OpenFont).Close;
     TextEnded = state.TextEnded;
     return found;
 }
@@ -142,6 +152,7 @@ std::string TConverter::LoadDocument(std::string_view document) {
     FarsiMode = true;
     OpenTag.clear();
     CloseTag.clear();
+    ChosenFont = OpenFont = -1;
     FontTags = {};
     TextEnded = false;
     Data = nullptr;

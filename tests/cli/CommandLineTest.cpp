@@ -34,31 +34,39 @@ TEST_P(Trd2HtmlUsageError, ExitsWithTwoAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, Trd2HtmlUsageError,
-    testing::Values(TUsageCase{"no_document", {}, "DOCUMENT|FOLDER is required"},
-                    TUsageCase{"unknown_option", {"--colour", "a.trd"}, "--colour"},
-                    TUsageCase{"output_with_two_documents",
-                               {"-o", "x.html", "a.trd", "b.trd"},
-                               "--output: takes one DOCUMENT only"},
-                    TUsageCase{"output_with_a_folder",
-                               {"-o", "-", "."},
-                               "--output: takes one DOCUMENT, not a FOLDER"},
-                    TUsageCase{"output_and_output_dir",
-                               {"-o", "x.html", "-d", "out", "a.trd"},
-                               "--output excludes --output-dir"},
-                    TUsageCase{"unknown_format", {"--to", "pdf", "a.trd"}, "--to: pdf not in"},
-                    TUsageCase{"template_with_text",
-                               {"--to", "text", "-t", "a.trd", "a.trd"},
-                               "--template and --to text: cannot be given together (HTML only)"},
-                    TUsageCase{"escape_plain_with_text",
-                               {"--escape-plain", "--to", "text", "a.trd"},
-                               "--escape-plain and --to text: cannot be given together"},
-                    // An unset variable in a script: not "next to the document".
-                    TUsageCase{"empty_output", {"-o", "", "a.trd"}, "--output: the name is empty"},
-                    TUsageCase{
-                        "empty_output_dir", {"-d", "", "a.trd"}, "--output-dir: the name is empty"},
-                    TUsageCase{"zero_jobs", {"-j", "0", "a.trd"}, "--jobs"},
-                    TUsageCase{"jobs_not_a_number", {"-j", "many", "a.trd"}, "--jobs"},
-                    TUsageCase{"missing_template", {"-t", "none.htm", "a.trd"}, "none.htm"}),
+    testing::Values(
+        TUsageCase{"no_document", {}, "DOCUMENT|FOLDER is required"},
+        TUsageCase{"unknown_option", {"--colour", "a.trd"}, "--colour"},
+        TUsageCase{"output_with_two_documents",
+                   {"-o", "x.html", "a.trd", "b.trd"},
+                   "--output: takes one DOCUMENT only"},
+        TUsageCase{
+            "output_with_a_folder", {"-o", "-", "."}, "--output: takes one DOCUMENT, not a FOLDER"},
+        TUsageCase{"output_and_output_dir",
+                   {"-o", "x.html", "-d", "out", "a.trd"},
+                   "--output excludes --output-dir"},
+        TUsageCase{"unknown_format", {"--to", "pdf", "a.trd"}, "--to: pdf not in"},
+        TUsageCase{"template_with_text",
+                   {"--to", "text", "-t", "a.trd", "a.trd"},
+                   "--template and --to text: cannot be given together (HTML only)"},
+        TUsageCase{"escape_plain_with_text",
+                   {"--escape-plain", "--to", "text", "a.trd"},
+                   "--escape-plain and --to text: cannot be given together"},
+        // An unset variable in a script: not "next to the document".
+        TUsageCase{"empty_output", {"-o", "", "a.trd"}, "--output: the name is empty"},
+        TUsageCase{"empty_output_dir", {"-d", "", "a.trd"}, "--output-dir: the name is empty"},
+        TUsageCase{"template_with_docx",
+                   {"--to", "docx", "-t", "a.trd", "a.trd"},
+                   "--template and --to docx: cannot be given together (HTML only)"},
+        TUsageCase{"escape_plain_with_odt",
+                   {"--escape-plain", "--to", "odt", "a.trd"},
+                   "--escape-plain and --to odt: cannot be given together"},
+        TUsageCase{"font_with_html",
+                   {"--font", "Vazirmatn", "a.trd"},
+                   "--font: applies to odt and docx only"},
+        TUsageCase{"zero_jobs", {"-j", "0", "a.trd"}, "--jobs"},
+        TUsageCase{"jobs_not_a_number", {"-j", "many", "a.trd"}, "--jobs"},
+        TUsageCase{"missing_template", {"-t", "none.htm", "a.trd"}, "none.htm"}),
     [](const testing::TestParamInfo<TUsageCase>& info) { return info.param.Name; });
 
 TEST(Trd2HtmlCommandLine, VersionIsTheProjectVersion) {
@@ -74,7 +82,7 @@ TEST(Trd2HtmlCommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     EXPECT_EQ(run.ExitStatus, 0);
     for (const char* option :
          {"Usage: trd2html [OPTIONS] DOCUMENT|FOLDER...", "-t,--template FILE", "-o,--output FILE",
-          "-d,--output-dir DIR", "--to html|text", "--numbers,--no-numbers ",
+          "-d,--output-dir DIR", "--to html|text|odt|docx", "--numbers,--no-numbers ",
           "--farsi-yeh,--arabic-yeh ", "--font-size,--no-font-size ", "--escape-plain",
           "-j,--jobs N", "-q,--quiet", "--version", "Exit status:"}) {
         EXPECT_NE(run.Out.find(option), std::string::npos) << option;

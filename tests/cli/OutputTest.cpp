@@ -213,6 +213,34 @@ TEST_F(Trd2HtmlOutput, TextFailsAsHtmlDoes) {
     EXPECT_FALSE(fs::exists(Dir.Path("broken.txt")));
 }
 
+// The editable documents are named for their format, next to the document, in -d's folder or on
+// standard output, with the same bytes each way; a document that fails fails as in HTML.
+TEST_F(Trd2HtmlOutput, EditableDocumentsAreNamedForTheirFormat) {
+    Dir.Write("broken.trd", "not a document");
+    for (const std::string format : {"odt", "docx"}) {
+        const TProcessResult next = RunTrd2Html({"-q", "--to", format, "letter.trd"}, Dir.Path(""));
+        ASSERT_EQ(next.ExitStatus, 0) << next.Err;
+        const std::string bytes = ReadFileBytes(Dir.Path("letter." + format));
+        EXPECT_EQ(bytes.substr(0, 4), "PK\x03\x04") << format;
+
+        const TProcessResult intoDir =
+            RunTrd2Html({"-q", "--to", format, "-d", "out", "letter.trd"}, Dir.Path(""));
+        ASSERT_EQ(intoDir.ExitStatus, 0) << intoDir.Err;
+        EXPECT_EQ(ReadFileBytes(Dir.Path("out/letter." + format)), bytes) << format;
+
+        const TProcessResult toStdout =
+            RunTrd2Html({"-q", "--to", format, "-o", "-", "letter.trd"}, Dir.Path(""));
+        ASSERT_EQ(toStdout.ExitStatus, 0) << toStdout.Err;
+        EXPECT_EQ(toStdout.Out, bytes) << format;
+
+        const TProcessResult broken =
+            RunTrd2Html({"-q", "--to", format, "broken.trd"}, Dir.Path(""));
+        EXPECT_EQ(broken.ExitStatus, 1) << format;
+        EXPECT_EQ(broken.Err, "trd2html: broken.trd: Input file is not Tovarel file!\n") << format;
+        EXPECT_FALSE(fs::exists(Dir.Path("broken." + format)));
+    }
+}
+
 // Plain runs are copied byte for byte unless --escape-plain is given; then & < > " of the plain
 // run, and nothing else, become references.
 TEST(Trd2HtmlEscapePlain, EscapesThePlainRunsOnlyWhenAsked) {

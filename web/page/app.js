@@ -188,13 +188,18 @@
   const format = () => document.querySelector('input[name="format"]:checked').value;
   const ownTemplate = () => document.querySelector('input[name="template"]:checked').value === 'own';
 
-  // Plain text has no numbers, sizes, markup or template.
+  // Editable documents are downloaded, not previewed.
+  const editable = (name) => name === 'odt' || name === 'docx';
+
+  // Plain text has no numbers, sizes, markup or template; editable documents have no template,
+  // and their plain runs are always text.
   function showFormat() {
     const plainText = format() === 'text';
-    for (const id of ['numbers', 'ignore-font-size', 'escape']) {
+    for (const id of ['numbers', 'ignore-font-size']) {
       $(id).disabled = plainText;
     }
-    $('template-options').disabled = plainText;
+    $('escape').disabled = format() !== 'html';
+    $('template-options').disabled = format() !== 'html';
   }
   for (const radio of document.querySelectorAll('input[name="format"]')) {
     radio.addEventListener('change', showFormat);
@@ -209,8 +214,10 @@
     if ($('farsi-yeh').checked) flags |= Flag.FarsiYeh;
     if (!$('ignore-font-size').checked) flags |= Flag.FontSizes;
     if (format() === 'text') flags |= Flag.TextFormat;
-    if ($('escape').checked) flags |= Flag.EscapePlainRuns;
-    if (format() === 'text' || !ownTemplate()) flags |= Flag.BuiltInTemplate;
+    if (format() === 'odt') flags |= Flag.OdtFormat;
+    if (format() === 'docx') flags |= Flag.DocxFormat;
+    if ($('escape').checked && format() === 'html') flags |= Flag.EscapePlainRuns;
+    if (format() !== 'html' || !ownTemplate()) flags |= Flag.BuiltInTemplate;
     return flags;
   }
 
@@ -233,6 +240,7 @@
 
   async function convertChosen() {
     const flags = optionFlags();
+    const chosenFormat = format();
     const template = flags & Flag.BuiltInTemplate ? null : $('template-input').files[0];
     forgetBatch();
     $('results').hidden = false;
@@ -271,7 +279,8 @@
         } else {
           const { outcome, output: blob, cutShort, status } = await answer;
           if (outcome === 0) {
-            addPage({ path: output, blob, url: URL.createObjectURL(blob), cutShort });
+            addPage({ path: output, blob, url: URL.createObjectURL(blob), cutShort,
+                      editable: editable(chosenFormat) });
           } else {
             addFailure({ path, status });
           }
@@ -346,7 +355,10 @@
     download.href = page.url;
     download.download = page.path.slice(page.path.lastIndexOf('/') + 1);
     download.textContent = text('download');
-    li.append(button(text('preview'), () => preview(page)), download);
+    if (!page.editable) {
+      li.append(button(text('preview'), () => preview(page)));
+    }
+    li.append(download);
     return li;
   }
 

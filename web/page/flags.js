@@ -8,6 +8,9 @@ var ParsettaFlags = {
   EscapePlainRuns: 16,
   // The template is trd2html's built-in page; no template bytes are passed.
   BuiltInTemplate: 32,
+  // An editable document (OpenDocument text, Word); the worker zips its parts.
+  OdtFormat: 64,
+  DocxFormat: 128,
 };
 
 // The parts of parsetta_convert's result: the outcome's number, and the bit set when the

@@ -25,6 +25,9 @@ enum TFlag : unsigned {
     EscapePlainRuns = 16,
     // The template is trd2html's built-in page; the template bytes are not read.
     BuiltInTemplate = 32,
+    // An editable document: its parts go to the worker, which zips them.
+    OdtFormat = 64,
+    DocxFormat = 128,
 };
 
 // The result of `parsetta_convert` in one number: the outcome's number in the low byte, and
@@ -41,6 +44,12 @@ const char* HeldText(std::string text) {
 }
 
 parsetta::TOutputFormat FormatOf(unsigned flags) {
+    if ((flags & OdtFormat) != 0) {
+        return parsetta::TOutputFormat::Odt;
+    }
+    if ((flags & DocxFormat) != 0) {
+        return parsetta::TOutputFormat::Docx;
+    }
     return (flags & TextFormat) != 0 ? parsetta::TOutputFormat::Text
                                      : parsetta::TOutputFormat::Html;
 }
@@ -63,7 +72,36 @@ EM_JS(int, parsetta_take_output, (const char* bytes, std::size_t length), {
     const start = bytes >>> 0;
     return Module.takeOutput(HEAPU8.subarray(start, start + (length >>> 0))) ? 1 : 0;
 });
+
+// An editable document's parts: the worker notes where each begins and ends among the pieces.
+EM_JS(void, parsetta_begin_part, (const char* name, std::size_t length, int compress), {
+    Module.beginPart(UTF8ToString(name >>> 0, length >>> 0), compress !== 0);
+});
+EM_JS(void, parsetta_end_part, (), {
+    Module.endPart();
+});
 // clang-format on
+
+namespace {
+
+// The parts in the order of their container, for the worker's zip writer (the page's fflate:
+// the core's zip writer needs zlib, which the page does not have).
+class TWorkerParts final : public parsetta::TPartSink {
+public:
+    bool Begin(std::string_view name, bool compress) override {
+        parsetta_begin_part(name.data(), name.size(), compress ? 1 : 0);
+        return true;
+    }
+    bool Write(std::string_view bytes) override {
+        return parsetta_take_output(bytes.data(), bytes.size()) != 0;
+    }
+    bool End() override {
+        parsetta_end_part();
+        return true;
+    }
+};
+
+} // namespace
 
 extern "C" {
 
@@ -76,11 +114,17 @@ EMSCRIPTEN_KEEPALIVE int parsetta_convert(const char* document, std::size_t docu
     const std::string_view templateText = (flags & BuiltInTemplate) != 0
                                               ? parsetta::BuiltInPage()
                                               : std::string_view(templateBytes, templateSize);
+    const parsetta::TConvertOptions options = OptionsOf(flags);
+    const std::string_view documentBytes(document, documentSize);
+    TWorkerParts parts;
     const parsetta::TJobResult result =
-        parsetta::ConvertBytes(std::string_view(document, documentSize), templateText,
-                               OptionsOf(flags), [](std::string_view bytes) {
-                                   return parsetta_take_output(bytes.data(), bytes.size()) != 0;
-                               });
+        options.Format == parsetta::TOutputFormat::Odt ||
+                options.Format == parsetta::TOutputFormat::Docx
+            ? parsetta::ConvertParts(documentBytes, options, parts)
+            : parsetta::ConvertBytes(
+                  documentBytes, templateText, options, [](std::string_view bytes) {
+                      return parsetta_take_output(bytes.data(), bytes.size()) != 0;
+                  });
     return static_cast<int>(result.Outcome) | (result.CutShort ? CutShortBit : 0);
 }
 

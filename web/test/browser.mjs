@@ -106,15 +106,16 @@ export async function openPage(browser, url, { language, bypassCsp = false } = {
 
 // The options of the page; unnamed ones keep the page's defaults.
 export async function setOptions(page, { numbers = true, farsiYeh = false, fontSizes = false,
-                                         text = false, escape = false, template = null } = {}) {
-  await page.click(`input[name="format"][value="${text ? 'text' : 'html'}"]`);
+                                         text = false, escape = false, template = null,
+                                         office = null } = {}) {
+  await page.click(`input[name="format"][value="${office ?? (text ? 'text' : 'html')}"]`);
   for (const [id, checked] of [['numbers', numbers], ['farsi-yeh', farsiYeh],
                                ['ignore-font-size', !fontSizes], ['escape', escape]]) {
     await page.$eval(`#${id}`, (box, value) => { box.checked = value; }, checked);
   }
   if (template) {
     await (await page.$('#template-input')).uploadFile(template);
-  } else if (!text) {
+  } else if (!text && !office) {
     await page.click('input[name="template"][value="built-in"]');
   }
 }

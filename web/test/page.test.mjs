@@ -117,6 +117,40 @@ describe('every option gives trd2html\'s pages, in one zip with the folders kept
   }
 });
 
+// An editable document is zipped by the worker (fflate) and by trd2html (zlib): the containers
+// differ, their parts are the same bytes, in the same order, mimetype first and stored.
+describe('editable documents have trd2html\'s parts, in one zip with the folders kept', () => {
+  let page;
+  before(async () => { page = await open(server.url); });
+  after(async () => { await closePage(page); });
+
+  for (const office of ['odt', 'docx']) {
+    for (const numbers of [true, false]) {
+      const options = { office, numbers, farsiYeh: true, fontSizes: true };
+      const label = JSON.stringify(options);
+      test(label, async () => {
+        await setOptions(page, options);
+        await convert(page, [batch], { folder: true });
+        assert.deepEqual((await results(page)).failed, []);
+        const zip = await download(page, '#download-all');
+        const actual = new Map(Object.entries(unzipSync(zip.bytes)));
+        const switches = ['--to', office, ...trd2htmlSwitches(options)];
+        const expected = expectedPages(batch, 'archive', switches, `.${office}`);
+        assert.deepEqual([...actual.keys()].sort(), [...expected.keys()].sort(), label);
+        for (const [path, bytes] of expected) {
+          const parts = (zipBytes) => Object.entries(unzipSync(new Uint8Array(zipBytes)))
+            .map(([name, content]) => [name, sha256(content)]);
+          assert.deepEqual(parts(actual.get(path)), parts(bytes), `${label}: ${path}`);
+          if (office === 'odt') {
+            assert.equal(Buffer.from(actual.get(path)).subarray(30, 77).toString('latin1'),
+                         'mimetypeapplication/vnd.oasis.opendocument.text', `${label}: ${path}`);
+          }
+        }
+      });
+    }
+  }
+});
+
 describe('from file://', () => {
   let page;
   before(async () => { page = await open(fileUrl()); });

@@ -4,6 +4,8 @@
 //     make_web_test_documents batch COUNT DIR   COUNT documents in DIR and two levels of
 //                                               subfolders (DIR/letters/1370/...), of every kind
 //     make_web_test_documents script FILE       a document whose plain runs hold a <script>
+//     make_web_test_documents office COUNT DIR  COUNT documents in DIR for the check of the
+//                                               editable formats (tests/office)
 //
 // The bytes depend on nothing but the arguments, so that a failing test fails the same way again.
 #include <charconv>
@@ -126,6 +128,94 @@ std::string MakeScriptDocument() {
         .TakeBytes();
 }
 
+constexpr std::string_view OfficeWords[] = {"سلام", "نامه", "کتاب", "ایران", "دوست", "خانه", "شهر",
+                                            "روز",  "گل",   "ما",   "یکی",   "پیش",  "«ما»"};
+
+// For the editable documents' check (tests/office): every kind of style and its switches (also
+// over paragraphs of codes alone, whose tags the page drops), sizes, digits, blank and empty
+// paragraphs, spaces, and plain runs with markup characters, tabs, controls and bytes that are
+// not UTF-8. Plain runs: markup characters, spaces where a reader would fold them, a tab, controls
+// XML does not allow, valid UTF-8, and bytes that are not UTF-8 (cut sequences, lone
+// continuations).
+constexpr std::string_view OfficePlainRuns[] = {"AT&T",
+                                                "a < b > c",
+                                                "\"quoted\"",
+                                                "<b>x</b>",
+                                                "  two  spaces ",
+                                                "tab\there",
+                                                "ctl\x01\x02x\x7F",
+                                                "caf\xC3\xA9",
+                                                "cut\xC3",
+                                                "\xE2\x82 half",
+                                                "lone\x80\xBF",
+                                                "x",
+                                                " ",
+                                                "\xF0\x9F\x98",
+                                                "\xEF\xBF\xBE!",
+                                                "Word"};
+
+std::string MakeOfficeDocument(std::uint64_t seed) {
+    TRandom random(seed);
+    TrdBuilder doc;
+    doc.Markers();
+    constexpr int sizes[] = {200, 350, 500, 700, 900, 1200, 3000};
+    constexpr TrdStyle styles[] = {TrdStyle::Plain, TrdStyle::Bold, TrdStyle::Italic,
+                                   TrdStyle::Underline, TrdStyle::StrikeThrough};
+    const std::size_t fonts = 2 + random.Below(6);
+    for (std::size_t f = 0; f < fonts; ++f) {
+        doc.Font(sizes[random.Below(std::size(sizes))], styles[random.Below(std::size(styles))]);
+    }
+    doc.HeaderEnd();
+    const std::size_t paragraphs = 1 + random.Below(14);
+    for (std::size_t p = 0; p < paragraphs; ++p) {
+        const std::size_t pieces = random.Below(9);
+        for (std::size_t i = 0; i < pieces; ++i) {
+            switch (random.Below(9)) {
+            case 0:
+            case 1: {
+                // Mostly fonts of the table, now and then one past it or below it.
+                const std::size_t pick = random.Below(fonts + 2);
+                doc.FontCode(static_cast<std::uint8_t>(
+                    pick < fonts ? TrdBuilder::FirstFontNumber + pick : (pick == fonts ? 1 : 70)));
+                break;
+            }
+            case 2:
+                doc.Digits(std::to_string(random.Below(20000)));
+                break;
+            case 3:
+                doc.FarsiOff()
+                    .Plain(OfficePlainRuns[random.Below(std::size(OfficePlainRuns))])
+                    .FarsiOn();
+                break;
+            case 4:
+                doc.Farsi(" ");
+                break;
+            default:
+                doc.Farsi(OfficeWords[random.Below(std::size(OfficeWords))]).Farsi(" ");
+            }
+        }
+        doc.EndParagraph();
+    }
+    if (random.Below(8) == 0) {
+        doc.Farsi(OfficeWords[random.Below(std::size(OfficeWords))]); // cut short: no end at all
+    } else {
+        doc.End();
+    }
+    return doc.TakeBytes();
+}
+
+bool WriteOfficeDocuments(std::size_t count, const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    for (std::size_t i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "doc-%03zu.trd", i);
+        if (!WriteFile(dir / name, MakeOfficeDocument(7000 + i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ParseCount(std::string_view text, std::size_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && value > 0;
@@ -133,7 +223,8 @@ bool ParseCount(std::string_view text, std::size_t& value) {
 
 int Usage() {
     std::fprintf(stderr, "usage: make_web_test_documents batch COUNT DIR\n"
-                         "       make_web_test_documents script FILE\n");
+                         "       make_web_test_documents script FILE\n"
+                         "       make_web_test_documents office COUNT DIR\n");
     return 2;
 }
 
@@ -144,6 +235,9 @@ int main(int argc, char** argv) {
     std::size_t count = 0;
     if (kind == "batch" && argc == 4 && ParseCount(argv[2], count)) {
         return WriteBatch(count, argv[3]) ? 0 : 1;
+    }
+    if (kind == "office" && argc == 4 && ParseCount(argv[2], count)) {
+        return WriteOfficeDocuments(count, argv[3]) ? 0 : 1;
     }
     if (kind == "script" && argc == 3) {
         return WriteFile(argv[2], MakeScriptDocument()) ? 0 : 1;

@@ -6,6 +6,7 @@
 //   { id, type: 'convert', document: Blob, template: Blob | null, flags }
 //     -> { id, outcome, status, cutShort, output: Blob | null }
 //   { id, type: 'zip', entries: [{ path, blob }] }  -> { id, zip: Blob }
+// An editable document (ODT, DOCX) comes from the core as parts, which are zipped here.
 // A failure of the worker itself answers { id, error }.
 'use strict';
 
@@ -16,7 +17,18 @@ const PieceSize = 8 * 1024 * 1024;
 // A Blob the browser could not read (the file was moved or its permission taken away).
 class UnreadableInput extends Error {}
 
+// Editable documents' zip entries have this fixed time (1980-01-01 00:00, the first a zip entry
+// can have), so that the same document gives the same bytes.
+const FixedTime = new Date(1980, 0, 1);
+const OfficeTypes = {
+  [ParsettaFlags.OdtFormat]: 'application/vnd.oasis.opendocument.text',
+  [ParsettaFlags.DocxFormat]:
+    'application/vnd.openxmlformats-officedocument.wordprocessingml.document',
+};
+
 let outputPieces = [];
+// An editable document's parts: { name, compress, from, to } over `outputPieces`.
+let parts = [];
 let engine = startEngine();
 
 function startEngine() {
@@ -27,6 +39,12 @@ function startEngine() {
     takeOutput(bytes) {
       outputPieces.push(new Blob([bytes]));
       return true;
+    },
+    beginPart(name, compress) {
+      parts.push({ name, compress, from: outputPieces.length });
+    },
+    endPart() {
+      parts[parts.length - 1].to = outputPieces.length;
     },
   }).then((module) => {
     const unexpected = module._parsetta_unexpected_outcome();
@@ -135,18 +153,26 @@ async function convert({ document, template, flags }) {
   const { module, unexpected, unexpectedStatus } = started;
   const addresses = [];
   outputPieces = [];
+  parts = [];
   try {
     const result = await runCore(started, document, template, flags, addresses);
     for (const address of addresses.splice(0)) {
       module._free(address);
     }
     const outcome = result & ParsettaResult.Outcome;
-    const type = flags & ParsettaFlags.TextFormat ? 'text/plain;charset=utf-8' : 'text/html';
+    const office = flags & (ParsettaFlags.OdtFormat | ParsettaFlags.DocxFormat);
+    let output = null;
+    if (outcome === 0 && office) {
+      output = await zipParts(parts, outputPieces, OfficeTypes[office]);
+    } else if (outcome === 0) {
+      const type = flags & ParsettaFlags.TextFormat ? 'text/plain;charset=utf-8' : 'text/html';
+      output = new Blob(outputPieces, { type });
+    }
     return {
       outcome,
       status: statusLine(module, outcome),
       cutShort: outcome === 0 && (result & ParsettaResult.CutShort) !== 0,
-      output: outcome === 0 ? new Blob(outputPieces, { type }) : null,
+      output,
     };
   } catch {
     // The module aborts when memory runs out inside the core; it cannot be used again, so the
@@ -155,11 +181,27 @@ async function convert({ document, template, flags }) {
     return { outcome: unexpected, status: unexpectedStatus, cutShort: false, output: null };
   } finally {
     outputPieces = [];
+    parts = [];
   }
 }
 
+// The parts of an editable document in one zip: `mimetype` (ODT's first part) stored, the
+// others deflated, every entry at the fixed time.
+function zipParts(documentParts, pieces, type) {
+  const files = documentParts.map(({ name, compress, from, to }) =>
+    ({ name, compress, blobs: pieces.slice(from, to) }));
+  return writeZip(files, type, FixedTime);
+}
+
+
 // The entries' paths come from `names`: they are the zip's already.
 async function zip({ entries }) {
+  const files = entries.map(({ path, blob }) => ({ name: path, compress: true, blobs: [blob] }));
+  return { zip: await writeZip(files, 'application/zip') };
+}
+
+// A zip of `files` ({ name, compress, blobs }), each file's Blobs read in pieces.
+async function writeZip(files, type, mtime) {
   const pieces = [];
   let failure = null;
   const archive = new fflate.Zip((error, bytes) => {
@@ -169,11 +211,16 @@ async function zip({ entries }) {
       pieces.push(bytes);
     }
   });
-  for (const { path, blob } of entries) {
-    const file = new fflate.ZipDeflate(path, { level: 6 });
+  for (const { name, compress, blobs } of files) {
+    const file = compress ? new fflate.ZipDeflate(name, { level: 6 }) : new fflate.ZipPassThrough(name);
+    if (mtime) {
+      file.mtime = mtime;
+    }
     archive.add(file);
-    for (let offset = 0; offset < blob.size; offset += PieceSize) {
-      file.push(new Uint8Array(await blob.slice(offset, offset + PieceSize).arrayBuffer()), false);
+    for (const blob of blobs) {
+      for (let offset = 0; offset < blob.size; offset += PieceSize) {
+        file.push(new Uint8Array(await blob.slice(offset, offset + PieceSize).arrayBuffer()), false);
+      }
     }
     file.push(new Uint8Array(0), true);
   }
@@ -181,7 +228,7 @@ async function zip({ entries }) {
   if (failure) {
     throw failure;
   }
-  return { zip: new Blob(pieces, { type: 'application/zip' }) };
+  return new Blob(pieces, { type });
 }
 
 const handlers = { names, convert, zip };

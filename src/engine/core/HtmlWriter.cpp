@@ -136,12 +136,15 @@ const TCharTable& EscapedPlainBytes() {
 
 THtmlWriter::THtmlWriter(const TConvertOptions& options, const TFontStyles& styles,
                          TChunkedOutput& out)
-    : NumberParagraphs(options.NumberParagraphs),
-      Tags(HtmlStyleTagTable(styles)), Chars{&HtmlChars(options.FarsiYeh),
-                                             options.EscapePlainRuns ? &EscapedPlainBytes()
-                                                                     : nullptr,
-                                             &Tags},
+    : NumberParagraphs(options.NumberParagraphs), Tags(HtmlStyleTagTable(styles)),
+      Looks(LooksOf(Tags)), Chars{&HtmlChars(options.FarsiYeh),
+                                  options.EscapePlainRuns ? &EscapedPlainBytes() : nullptr, &Looks},
       Out(out) {}
+
+TStyleTags THtmlWriter::TagsOf(int font) const {
+    // Font numbers past the table have no tags.
+    return font >= 0 && font < FontCount ? Tags[font] : TStyleTags{};
+}
 
 bool THtmlWriter::Start(std::string_view templateText) {
     // The template ends at its first 0 byte.
@@ -174,11 +177,16 @@ TParagraphSink THtmlWriter::Paragraphs() {
                 }
                 ++Number;
             },
-            [this](std::string_view bytes) { Out.Append(bytes); }, [this] { Separator = LineEnd; }};
+            [this](std::string_view bytes) { Out.Append(bytes); },
+            [this](int closeFont, int openFont) {
+                Out.Append(TagsOf(closeFont).Close);
+                Out.Append(TagsOf(openFont).Open);
+            },
+            [this] { Separator = LineEnd; }};
 }
 
-void THtmlWriter::Finish(std::string_view openStyleClose) {
-    Out.Append(openStyleClose);
+void THtmlWriter::Finish(int openFont) {
+    Out.Append(TagsOf(openFont).Close);
     Out.Append(Separator);
     Out.Append(LineEnd);
     Out.Append(Tail);

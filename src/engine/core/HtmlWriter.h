@@ -30,12 +30,15 @@ public:
     // Writes the head of `templateText`; false, writing nothing, when it has no marker.
     bool Start(std::string_view templateText);
     TParagraphSink Paragraphs();
-    // Closes a style left open by the last paragraph, then writes the tail.
-    void Finish(std::string_view openStyleClose);
+    // Closes the style of `openFont` left open by the last paragraph, then writes the tail.
+    void Finish(int openFont);
 
 private:
+    TStyleTags TagsOf(int font) const;
+
     bool NumberParagraphs;
     TStyleTagTable Tags;
+    TFontLooks Looks;
     TRendering Chars;
     TChunkedOutput& Out;
     std::string_view Tail;

@@ -1,8 +1,10 @@
 // The conversion job on bytes: the document and the template in, the output to the sink.
 #include <parsetta/Core.h>
 
+#include "DocxWriter.h"
 #include "FontTable.h"
 #include "HtmlWriter.h"
+#include "OdtWriter.h"
 #include "TextWriter.h"
 
 namespace parsetta {
@@ -10,17 +12,18 @@ namespace {
 
 using namespace core;
 
-// Decodes every paragraph of the body into `writer`, which has written its head.
-template <class TWriter>
-TJobResult WriteParagraphs(TDocumentBytes doc, TWriter& writer, TChunkedOutput& out) {
+// Decodes every paragraph of the body into `writer`, which has written its head, until `output`
+// (whose `Flush` passes on the rest and tells whether all of it was stored) refuses its bytes.
+template <class TWriter, class TOutput>
+TJobResult WriteParagraphs(TDocumentBytes doc, TWriter& writer, TOutput& output) {
     TDecoderState state;
     state.Pos = FindBodyStart(doc);
     TParagraphDecoder decoder(doc, writer.Rendering());
     const TParagraphSink paragraphs = writer.Paragraphs();
-    while (!out.Refused() && decoder.Next(state, paragraphs)) {
+    while (!output.Refused() && decoder.Next(state, paragraphs)) {
     }
-    writer.Finish(state.CloseTag);
-    const bool written = out.Flush();
+    writer.Finish(state.OpenFont);
+    const bool written = output.Flush();
     return {written ? TOutcome::Done : TOutcome::OutWriteFailed, state.CutShort};
 }
 
@@ -28,6 +31,9 @@ TJobResult Convert(std::string_view document, std::string_view templateText,
                    const TConvertOptions& options, const TByteSink& sink) {
     if (const std::optional<TOutcome> problem = DocumentProblem(document)) {
         return {*problem};
+    }
+    if (options.Format != TOutputFormat::Html && options.Format != TOutputFormat::Text) {
+        return {TOutcome::Unexpected};
     }
     const TDocumentBytes doc = DocumentOf(document);
     TFontStyles styles{};
@@ -42,6 +48,33 @@ TJobResult Convert(std::string_view document, std::string_view templateText,
         return {TOutcome::NoMarker};
     }
     return WriteParagraphs(doc, writer, out);
+}
+
+template <class TFormat>
+TJobResult WriteOffice(TDocumentBytes doc, const TConvertOptions& options,
+                       const TFontStyles& styles, TPartSink& sink) {
+    TPackageParts parts(sink);
+    TFormat format(options, parts);
+    TOfficeWriter writer(options, styles, format);
+    return WriteParagraphs(doc, writer, parts);
+}
+
+TJobResult ConvertOffice(std::string_view document, const TConvertOptions& options,
+                         TPartSink& sink) {
+    if (const std::optional<TOutcome> problem = DocumentProblem(document)) {
+        return {*problem};
+    }
+    const TDocumentBytes doc = DocumentOf(document);
+    TFontStyles styles{};
+    ReadFontTable(doc, options.FontSizes, styles);
+    switch (options.Format) {
+    case TOutputFormat::Odt:
+        return WriteOffice<TOdtFormat>(doc, options, styles, sink);
+    case TOutputFormat::Docx:
+        return WriteOffice<TDocxFormat>(doc, options, styles, sink);
+    default:
+        return {TOutcome::Unexpected};
+    }
 }
 
 } // namespace
@@ -60,6 +93,15 @@ TJobResult ConvertBytes(std::string_view document, std::string_view templateText
                         const TConvertOptions& options, const TByteSink& sink) {
     try {
         return Convert(document, templateText, options, sink);
+    } catch (...) {
+        return {TOutcome::Unexpected};
+    }
+}
+
+TJobResult ConvertParts(std::string_view document, const TConvertOptions& options,
+                        TPartSink& parts) {
+    try {
+        return ConvertOffice(document, options, parts);
     } catch (...) {
         return {TOutcome::Unexpected};
     }

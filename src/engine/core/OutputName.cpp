@@ -12,7 +12,8 @@ constexpr std::string_view PathSeparators = "/";
 } // namespace
 
 std::string OutputPathFor(std::string_view documentPath, TOutputFormat format) {
-    const std::string_view extension = format == TOutputFormat::Text ? "txt" : "html";
+    static constexpr std::string_view Extensions[] = {"html", "txt", "odt", "docx"};
+    const std::string_view extension = Extensions[static_cast<int>(format)];
     // Only a dot in the file name itself starts its extension.
     const std::size_t nameStart = documentPath.find_last_of(PathSeparators) + 1;
     const std::size_t dot = documentPath.rfind('.');

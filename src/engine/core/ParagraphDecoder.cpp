@@ -46,8 +46,11 @@ class TParagraphDecoder::TRoom {
 public:
     using TStream = std::function<void(std::string_view)>;
 
-    explicit TRoom(std::string& room, TStream stream = nullptr)
-        : Room(room), Stream(std::move(stream)) {}
+    // Changes are collected in `changes` with their places; while streaming, they go to `live`
+    // in turn with the bytes, or nowhere without it.
+    TRoom(std::string& room, std::vector<TChange>* changes) : Room(room), Changes(changes) {}
+    TRoom(std::string& room, TStream stream, const TParagraphSink* live = nullptr)
+        : Room(room), Stream(std::move(stream)), Live(live) {}
 
     // Room for `n` more bytes at the cursor.
     char* Reserve(std::size_t n) {
@@ -82,7 +85,21 @@ public:
             Used = 0;
         }
     }
+    // A style switch or run change after the bytes written so far; `shows` when it writes
+    // something of its own (a tag), which makes the paragraph not blank.
+    void Change(TChange change, bool shows = false) {
+        Shown = Shown || shows;
+        if (!Streams) {
+            change.At = Used;
+            Changes->push_back(change);
+        } else if (Live != nullptr) {
+            PassOn(true);
+            Deliver({}, {change}, *Live);
+        }
+    }
     std::string_view Written() const { return {Room.data(), Used}; }
+    // Whether a change that shows was met.
+    bool ShownChange() const { return Shown; }
 
 private:
     [[gnu::noinline]] void Grow(std::size_t n) {
@@ -92,6 +109,9 @@ private:
     std::string& Room;
     TStream Stream;
     bool Streams = static_cast<bool>(Stream);
+    std::vector<TChange>* Changes = nullptr;
+    const TParagraphSink* Live = nullptr;
+    bool Shown = false;
     std::size_t Used = 0;
 };
 
@@ -103,7 +123,24 @@ TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rende
                        : TStretchTable{}),
       Stretch(MapStretchOn(ChosenStretchPath())) {}
 
+TFontLooks LooksOf(const TStyleTagTable& tags) {
+    TFontLooks looks{};
+    for (std::size_t font = 0; font < tags.size(); ++font) {
+        if (tags[font].Open.empty()) {
+            continue;
+        }
+        // The look of the first font that opens the same way.
+        std::size_t first = 0;
+        while (tags[first].Open != tags[font].Open) {
+            ++first;
+        }
+        looks[font] = static_cast<std::uint8_t>(first + 1);
+    }
+    return looks;
+}
+
 bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
+    TellsRuns = static_cast<bool>(sink.Run);
     bool atEndByte = false;
     std::int32_t end = ParagraphEnds.Find(Doc, state.Pos, &atEndByte);
     std::int32_t step = TerminatorLength;
@@ -121,15 +158,17 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     state.TextEnded = state.TextEnded || atEndByte;
 
     if (end - state.Pos <= StreamAbove) {
-        TRoom out(Decoded);
+        Changes.clear();
+        TRoom out(Decoded, &Changes);
         const TOutcome outcome = DecodeParagraph(state, end, step, out);
         if (outcome.MetEndByte) {
             return false;
         }
+        // A paragraph of codes alone writes nothing, not even its style switches.
         const std::string_view text = outcome.SawCharacter ? out.Written() : std::string_view();
-        sink.Begin(IsBlank(text));
-        if (!text.empty()) {
-            sink.Write(text);
+        sink.Begin(!outcome.SawCharacter || (IsBlank(text) && !out.ShownChange()));
+        if (outcome.SawCharacter) {
+            Deliver(text, Changes, sink);
         }
         sink.End();
         return true;
@@ -143,6 +182,7 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
                [&visible](std::string_view bytes) { visible = visible || !IsBlank(bytes); });
     const TOutcome outcome = DecodeParagraph(probe, end, step, look);
     look.PassOn(true);
+    visible = visible || look.ShownChange();
     if (outcome.MetEndByte || !outcome.SawCharacter) {
         state = probe;
         if (outcome.MetEndByte) {
@@ -153,7 +193,7 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
         return true;
     }
     sink.Begin(!visible);
-    TRoom out(Decoded, sink.Write);
+    TRoom out(Decoded, sink.Write, &sink);
     DecodeParagraph(state, end, step, out);
     out.PassOn(true);
     sink.End();
@@ -167,6 +207,9 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
     DigitRun.clear();
     const std::uint8_t* const data = Doc.Data;
     std::int32_t pos = state.Pos;
+    if (TellsRuns) {
+        out.Change({0, NoFont, NoFont, state.FarsiMode});
+    }
 
     while (pos < end) {
         const std::array<bool, 256>& stops = state.FarsiMode ? FarsiRunStops : PlainRunStops;
@@ -207,16 +250,15 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
             const std::uint8_t argument = data[pos++];
             if (first == ModeCode) {
                 state.FarsiMode = argument == FarsiModeByte;
+                if (TellsRuns) {
+                    out.Change({0, NoFont, NoFont, state.FarsiMode});
+                }
                 continue;
             }
-            // Font numbers past the table act as a font without tags.
-            const TStyleTags tags =
-                argument < FontCount ? (*Rendering.Tags)[argument] : TStyleTags{};
-            if (state.OpenTag != tags.Open) {
-                out.Append(state.CloseTag);
-                out.Append(tags.Open);
-                state.OpenTag = tags.Open;
-                state.CloseTag = tags.Close;
+            if ((*Rendering.Looks)[argument] != LookOf(state.ChosenFont)) {
+                out.Change({0, state.OpenFont, argument, -1},
+                           LookOf(state.OpenFont) != 0 || (*Rendering.Looks)[argument] != 0);
+                state.ChosenFont = state.OpenFont = argument;
             }
             continue;
         }
@@ -230,13 +272,15 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
 
     state.Pos = end + step;
     // A style stays open into the next paragraph unless that one starts by choosing a font.
-    std::string_view suffix;
+    int closing = NoFont;
     if (ClassifyLine(Doc, state.Pos, ParagraphEnds) & FontCodeFirst) {
-        suffix = std::exchange(state.CloseTag, {});
+        closing = std::exchange(state.OpenFont, NoFont);
     }
     if (outcome.SawCharacter) {
         WriteDigits(out);
-        out.Append(suffix);
+        if (closing != NoFont) {
+            out.Change({0, closing, NoFont, -1}, LookOf(closing) != 0);
+        }
     }
     DigitRun.clear();
     return outcome;
@@ -256,6 +300,25 @@ void TParagraphDecoder::WriteDigits(TRoom& out) {
         }
     }
     DigitRun.clear();
+}
+
+void TParagraphDecoder::Deliver(std::string_view text, const std::vector<TChange>& changes,
+                                const TParagraphSink& sink) {
+    std::size_t from = 0;
+    for (const TChange& change : changes) {
+        if (change.At > from) {
+            sink.Write(text.substr(from, change.At - from));
+            from = change.At;
+        }
+        if (change.Farsi < 0) {
+            sink.Style(change.CloseFont, change.OpenFont);
+        } else if (sink.Run) {
+            sink.Run(change.Farsi != 0);
+        }
+    }
+    if (text.size() > from) {
+        sink.Write(text.substr(from));
+    }
 }
 
 } // namespace parsetta::core

@@ -24,24 +24,33 @@ struct TStyleTags {
 };
 using TStyleTagTable = std::array<TStyleTags, FontCount>;
 
+// What a font number looks like, as a number: two fonts with the same look are one style, and a
+// switch between them changes nothing. Look 0 shows nothing; fonts past the table have it.
+using TFontLooks = std::array<std::uint8_t, 256>;
+// The looks of `tags`: fonts whose opening texts are equal look the same.
+TFontLooks LooksOf(const TStyleTagTable& tags);
+
+// No font: the style before any font code, or no style left to close.
+inline constexpr int NoFont = -1;
+
 // What a writer wants the decoded bytes to be.
 struct TRendering {
     // The output of each code of a Farsi run.
     const TCharTable* FarsiChars = nullptr;
     // The output of each byte of a plain run; none copies the bytes as they are.
     const TCharTable* PlainChars = nullptr;
-    // The tags of each font number.
-    const TStyleTagTable* Tags = nullptr;
+    // How each font number looks.
+    const TFontLooks* Looks = nullptr;
 };
 
 // What carries over from one paragraph to the next.
 struct TDecoderState {
     std::int32_t Pos = 0;
     bool FarsiMode = true;
-    // The open and close texts of the style chosen last, views of the rendering's tag texts;
-    // `CloseTag` is emptied where a paragraph end closes the style.
-    std::string_view OpenTag;
-    std::string_view CloseTag;
+    // The font chosen last, and the font whose style is still to be closed: `NoFont` once a
+    // paragraph end closed it.
+    int ChosenFont = NoFont;
+    int OpenFont = NoFont;
     // A paragraph ended at an end byte: the document's text is over, and bytes after it are
     // never taken for a document cut short.
     bool TextEnded = false;
@@ -50,11 +59,18 @@ struct TDecoderState {
 };
 
 // Receives one paragraph: `Begin` says whether its text is blank (no byte above 32, or no
-// text), then `Write` gets its bytes in order, one or more times, then `End`.
+// text), then `Write` gets its bytes in order, one or more times, with the style switches and
+// run changes between them, then `End`.
 struct TParagraphSink {
     std::function<void(bool blank)> Begin;
     std::function<void(std::string_view bytes)> Write;
+    // A font code switched styles: `closeFont`'s style ends (none for `NoFont`), then
+    // `openFont`'s begins (none for `NoFont`: a paragraph end closed the style).
+    std::function<void(int closeFont, int openFont)> Style;
     std::function<void()> End;
+    // Optional: whether the bytes that follow are a Farsi run, at each paragraph's start and at
+    // each mode code. Without it, runs are not told apart.
+    std::function<void(bool farsi)> Run = nullptr;
 };
 
 class TParagraphDecoder {
@@ -78,8 +94,20 @@ private:
     };
     class TRoom;
 
+    // A style switch or a run change, at a place of the decoded text.
+    struct TChange {
+        std::size_t At;
+        int CloseFont;
+        int OpenFont;
+        // -1 for a style switch, else whether the run that begins is Farsi.
+        int Farsi;
+    };
+
     TOutcome DecodeParagraph(TDecoderState& state, std::int32_t end, std::int32_t step, TRoom& out);
     void WriteDigits(TRoom& out);
+    std::uint8_t LookOf(int font) const { return font == NoFont ? 0 : (*Rendering.Looks)[font]; }
+    static void Deliver(std::string_view text, const std::vector<TChange>& changes,
+                        const TParagraphSink& sink);
 
     TDocumentBytes Doc;
     TRendering Rendering;
@@ -95,6 +123,10 @@ private:
     std::vector<std::pair<std::int32_t, std::int32_t>> DigitRun;
     // Room to decode into; its size is its capacity.
     std::string Decoded;
+    // The changes met in the paragraph collected in `Decoded`.
+    std::vector<TChange> Changes;
+    // Whether the sink being written wants run changes.
+    bool TellsRuns = false;
 };
 
 } // namespace parsetta::core

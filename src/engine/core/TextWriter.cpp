@@ -24,10 +24,10 @@ constexpr TCharTable PlainText = PlainTextBytes();
 } // namespace
 
 TTextWriter::TTextWriter(const TConvertOptions& options, TChunkedOutput& out)
-    : Chars{&TextChars(options.FarsiYeh), &PlainText, &NoTags}, Out(out) {}
+    : Chars{&TextChars(options.FarsiYeh), &PlainText, &OneLook}, Out(out) {}
 
 TParagraphSink TTextWriter::Paragraphs() {
-    return {[](bool) {}, [this](std::string_view bytes) { Out.Append(bytes); },
+    return {[](bool) {}, [this](std::string_view bytes) { Out.Append(bytes); }, [](int, int) {},
             [this] { Out.Append("\n"); }};
 }
 

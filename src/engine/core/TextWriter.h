@@ -18,11 +18,11 @@ public:
     const TRendering& Rendering() const { return Chars; }
     TParagraphSink Paragraphs();
     // Styles have no text: nothing is left open.
-    void Finish(std::string_view) {}
+    void Finish(int) {}
 
 private:
-    // Fonts only change the look: no font has text.
-    TStyleTagTable NoTags{};
+    // Fonts only change the look, which text has not: every font looks the same.
+    TFontLooks OneLook{};
     TRendering Chars;
     TChunkedOutput& Out;
 };

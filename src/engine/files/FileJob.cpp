@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include <parsetta/Zip.h>
+
 namespace parsetta {
 namespace {
 
@@ -91,8 +93,8 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
         return nullptr;
     }
     static_cast<TJobResult&>(result) =
-        ConvertBytes(inputs.Document.Bytes(), inputs.TemplateText, options,
-                     [&output](std::string_view bytes) { return output->Write(bytes); });
+        ConvertToBytes(inputs.Document.Bytes(), inputs.TemplateText, options,
+                       [&output](std::string_view bytes) { return output->Write(bytes); });
     if (result.Outcome == TOutcome::OutWriteFailed) {
         FailOutput(result, TOutcome::OutWriteFailed, output->Failure());
     }
@@ -147,7 +149,7 @@ TJobResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options
         if (TemplateMissing(job, options, inputs)) {
             return {TOutcome::HtmOpenFailed};
         }
-        return ConvertBytes(inputs.Document.Bytes(), inputs.TemplateText, options, sink);
+        return ConvertToBytes(inputs.Document.Bytes(), inputs.TemplateText, options, sink);
     } catch (...) {
         return {TOutcome::Unexpected};
     }

@@ -99,6 +99,9 @@ private:
 
     // A paragraph of the loaded document ended at its end byte.
     bool TextEnded = false;
+    // The fonts behind `OpenTag` and `CloseTag` (-1 for none).
+    int ChosenFont = -1;
+    int OpenFont = -1;
 };
 
 } // namespace parsetta

@@ -40,9 +40,30 @@ inline constexpr std::int64_t MaxDocumentSize = (std::int64_t{1} << 31) - 2;
 // `TooLarge` or `NotTovarel`; nothing when it can be converted.
 std::optional<TOutcome> DocumentProblem(std::string_view document);
 
-// Converts one document held in memory. `templateText` is the whole content of the HTML
-// template (unused for text output). Never throws: every outcome is in the result.
+// Converts one document held in memory to HTML or text. `templateText` is the whole content of
+// the HTML template (unused for text output). Never throws: every outcome is in the result.
+// The editable formats come as parts, from `ConvertParts`; here they end as `Unexpected`.
 TJobResult ConvertBytes(std::string_view document, std::string_view templateText,
                         const TConvertOptions& options, const TByteSink& sink);
+
+// Receives the parts of an editable document (ODT, DOCX) one after the other, to be packed into
+// its zip container: `Begin` names a part, `Write` gets its bytes in order, `End` closes it.
+// Each returns false when the part could not be stored, which ends the job with
+// `TOutcome::OutWriteFailed`.
+class TPartSink {
+public:
+    // `compress` is false for a part that must be stored as it is (ODT's `mimetype`).
+    virtual bool Begin(std::string_view name, bool compress) = 0;
+    virtual bool Write(std::string_view bytes) = 0;
+    virtual bool End() = 0;
+
+protected:
+    ~TPartSink() = default;
+};
+
+// Converts one document held in memory to `options.Format`, ODT or DOCX, as parts in the order
+// of their container. Never throws: every outcome is in the result.
+TJobResult ConvertParts(std::string_view document, const TConvertOptions& options,
+                        TPartSink& parts);
 
 } // namespace parsetta

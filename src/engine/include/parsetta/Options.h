@@ -1,6 +1,8 @@
 // What a conversion writes: the one value every caller fills in for a job.
 #pragma once
 
+#include <string>
+
 namespace parsetta {
 
 enum class TOutputFormat {
@@ -8,7 +10,15 @@ enum class TOutputFormat {
     Html,
     // UTF-8 text, one paragraph per line ended by LF, no tags, no numbers, no template.
     Text,
+    // Editable documents: an OpenDocument text and a Word document, handed over as named parts
+    // (see `ConvertParts`), no template.
+    Odt,
+    Docx,
 };
+
+// The font of editable documents unless another is chosen: Windows has it with Persian glyphs,
+// and LibreOffice and fontconfig stand DejaVu Sans (which has them too) in for it elsewhere.
+inline constexpr const char* DefaultOfficeFont = "Tahoma";
 
 struct TConvertOptions {
     // A number before each non-blank paragraph, or else "<p>" (HTML only).
@@ -20,6 +30,8 @@ struct TConvertOptions {
     TOutputFormat Format = TOutputFormat::Html;
     // Writes & < > " of plain runs as character references instead of copying them (HTML only).
     bool EscapePlainRuns = false;
+    // The font that editable documents name in their default style (ODT and DOCX only).
+    std::string Font = DefaultOfficeFont;
 };
 
 } // namespace parsetta

@@ -1,0 +1,60 @@
+// The editable documents' common writer: the decoded paragraphs turned into paragraphs of runs,
+// each run one look and one direction, for the ODT and DOCX formats to write as XML.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <parsetta/Options.h>
+
+#include "OfficeLook.h"
+#include "ParagraphDecoder.h"
+#include "XmlText.h"
+
+namespace parsetta::core {
+
+// What a format writes: paragraphs of runs of valid UTF-8 text that XML allows, unescaped.
+class TOfficeFormat {
+public:
+    // A paragraph begins; `number` when it is a paragraph number's own line.
+    virtual void BeginParagraph(bool number) = 0;
+    // Text of one look; `farsi` for a Farsi (right-to-left) run, else a plain (Latin) one.
+    virtual void Text(TLook look, bool farsi, std::string_view text) = 0;
+    virtual void EndParagraph() = 0;
+    // The document's text is over: the format writes the rest of its parts.
+    virtual void Finish() = 0;
+
+protected:
+    ~TOfficeFormat() = default;
+};
+
+class TOfficeWriter {
+public:
+    TOfficeWriter(const TConvertOptions& options, const TFontStyles& styles, TOfficeFormat& format);
+
+    const TRendering& Rendering() const { return Chars; }
+    TParagraphSink Paragraphs();
+    // A style left open by the last paragraph has nothing left to show.
+    void Finish(int) { Format.Finish(); }
+
+private:
+    TStyle StyleOf(int font) const;
+    void Style(int closeFont, int openFont);
+    void Write(std::string_view bytes);
+    // Ends a plain run's unfinished character, as markup or a Farsi letter after it does.
+    void Interrupt();
+
+    TOfficeFormat& Format;
+    bool NumberParagraphs;
+    TFontStyles Styles;
+    // The looks of the HTML tags, so that paragraphs count as blank where the page's do.
+    TFontLooks Looks;
+    TRendering Chars;
+    TTagLooks TagLooks;
+    TUtf8Cleaner Cleaner;
+    std::string Cleaned;
+    bool Farsi = true;
+    unsigned long Number = 0;
+};
+
+} // namespace parsetta::core

@@ -1,0 +1,34 @@
+// Text for XML documents: plain runs' bytes made into characters XML allows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace parsetta::core {
+
+// Turns bytes that are meant to be UTF-8 into valid UTF-8 as a browser decodes them: each
+// invalid sequence (its longest start that could still have been valid) becomes one U+FFFD.
+// Characters XML 1.0 does not allow (controls other than tab, line feed and carriage return,
+// U+FFFE and U+FFFF) are left out. A sequence may be split across calls.
+class TUtf8Cleaner {
+public:
+    // Appends the characters of `bytes` to `out`; a sequence left incomplete waits for more.
+    void Clean(std::string_view bytes, std::string& out);
+    // An incomplete sequence left waiting becomes U+FFFD: something else comes between.
+    void Interrupt(std::string& out);
+
+private:
+    void Emit(std::uint32_t codePoint, std::string& out);
+
+    std::uint32_t CodePoint = 0;
+    int Needed = 0;
+    int Seen = 0;
+    std::uint8_t Lower = 0x80;
+    std::uint8_t Upper = 0xBF;
+};
+
+// Appends `text` with & < > and " written as XML references.
+void AppendEscaped(std::string_view text, std::string& out);
+
+} // namespace parsetta::core

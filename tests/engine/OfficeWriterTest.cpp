@@ -1,0 +1,306 @@
+// The editable documents' writers through the byte core's parts (ConvertParts) and the zip
+// container (ConvertToBytes): the parts and their order, text made valid XML, the looks a
+// browser gives the page's tags, and the outcomes of failing jobs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <parsetta/Core.h>
+#include <parsetta/Zip.h>
+
+#include "TrdBuilder.h"
+
+namespace {
+
+using parsetta::TConvertOptions;
+using parsetta::TOutcome;
+using parsetta::TOutputFormat;
+
+struct TPart {
+    std::string Name;
+    bool Compress = true;
+    std::string Bytes;
+};
+
+class TCollectedParts final : public parsetta::TPartSink {
+public:
+    bool Begin(std::string_view name, bool compress) override {
+        Parts.push_back({std::string(name), compress, {}});
+        return true;
+    }
+    bool Write(std::string_view bytes) override {
+        Parts.back().Bytes += bytes;
+        return WritesLeft-- > 0;
+    }
+    bool End() override { return true; }
+
+    std::string Named(std::string_view name) const {
+        for (const TPart& part : Parts) {
+            if (part.Name == name) {
+                return part.Bytes;
+            }
+        }
+        return "(missing)";
+    }
+
+    std::vector<TPart> Parts;
+    int WritesLeft = 1 << 30;
+};
+
+TConvertOptions Office(TOutputFormat format) {
+    TConvertOptions options;
+    options.Format = format;
+    options.NumberParagraphs = false;
+    return options;
+}
+
+TrdBuilder Body() {
+    TrdBuilder builder;
+    builder.Markers().Font(700, TrdStyle::Bold).Font(0, TrdStyle::Italic).HeaderEnd();
+    return builder;
+}
+
+// The body of word/document.xml: its paragraphs, without the element names around them and
+// without the last, empty paragraph that the end byte after a paragraph end closes.
+std::string DocxBody(const std::string& document, const TConvertOptions& options) {
+    TCollectedParts parts;
+    EXPECT_EQ(parsetta::ConvertParts(document, options, parts).Outcome, TOutcome::Done);
+    const std::string xml = parts.Named("word/document.xml");
+    const std::size_t from = xml.find("<w:body>") + 8;
+    const std::string_view last = "<w:p></w:p><w:sectPr/>";
+    EXPECT_NE(xml.find(last), std::string::npos);
+    return xml.substr(from, xml.find(last) - from);
+}
+
+TEST(OfficeParts, EachFormatHasItsPartsInTheContainersOrder) {
+    const std::string document = Body().Farsi("سلام").EndParagraph().End().Bytes();
+    const struct {
+        TOutputFormat Format;
+        std::vector<std::pair<std::string, bool>> Parts;
+    } cases[] = {
+        {TOutputFormat::Odt,
+         {{"mimetype", false},
+          {"content.xml", true},
+          {"styles.xml", true},
+          {"META-INF/manifest.xml", true}}},
+        {TOutputFormat::Docx,
+         {{"[Content_Types].xml", true},
+          {"_rels/.rels", true},
+          {"word/document.xml", true},
+          {"word/styles.xml", true},
+          {"word/_rels/document.xml.rels", true}}},
+    };
+    for (const auto& c : cases) {
+        TCollectedParts parts;
+        ASSERT_EQ(parsetta::ConvertParts(document, Office(c.Format), parts).Outcome,
+                  TOutcome::Done);
+        std::vector<std::pair<std::string, bool>> got;
+        for (const TPart& part : parts.Parts) {
+            got.emplace_back(part.Name, part.Compress);
+        }
+        EXPECT_EQ(got, c.Parts);
+    }
+    TCollectedParts odt;
+    parsetta::ConvertParts(document, Office(TOutputFormat::Odt), odt);
+    EXPECT_EQ(odt.Named("mimetype"), "application/vnd.oasis.opendocument.text");
+}
+
+TEST(OfficeText, PlainRunsBecomeTextThatXmlAllows) {
+    const struct {
+        const char* Name;
+        std::string Plain;
+        std::string Expected;
+    } cases[] = {
+        {"markup is text", "a<b>&\"c\"", "a&lt;b&gt;&amp;&quot;c&quot;"},
+        {"valid UTF-8 stays", "caf\xC3\xA9", "caf\xC3\xA9"},
+        {"a cut sequence is one U+FFFD", "\xE2\x82x", "\xEF\xBF\xBDx"},
+        {"each lone continuation is one", "\x80\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"a cut sequence at the run's end", "x\xF0\x9F\x98", "x\xEF\xBF\xBD"},
+        {"controls XML refuses are left out",
+         "a\x01\x02"
+         "b\x7F",
+         "ab\x7F"},
+        {"U+FFFE is left out", "a\xEF\xBF\xBE", "a"},
+    };
+    for (const auto& c : cases) {
+        const std::string document = Body().FarsiOff().Plain(c.Plain).EndParagraph().End().Bytes();
+        EXPECT_EQ(DocxBody(document, Office(TOutputFormat::Docx)),
+                  "<w:p><w:r><w:t xml:space=\"preserve\">" + c.Expected + "</w:t></w:r></w:p>")
+            << c.Name;
+    }
+}
+
+TEST(OfficeText, ASequenceSplitByModeCodesAloneIsOneCharacter) {
+    // The page has the two bytes side by side, so a browser reads one letter.
+    const std::string document = Body()
+                                     .FarsiOff()
+                                     .Plain("\xD8")
+                                     .FarsiOn()
+                                     .FarsiOff()
+                                     .Plain("\xA7")
+                                     .EndParagraph()
+                                     .End()
+                                     .Bytes();
+    EXPECT_EQ(DocxBody(document, Office(TOutputFormat::Docx)),
+              "<w:p><w:r><w:t xml:space=\"preserve\">\xD8\xA7</w:t></w:r></w:p>");
+}
+
+TEST(OfficeText, TabsLineBreaksAndSpacesKeepTheirPlaces) {
+    const std::string document = Body().FarsiOff().Plain("  a\tb  ").EndParagraph().End().Bytes();
+    EXPECT_EQ(DocxBody(document, Office(TOutputFormat::Docx)),
+              "<w:p><w:r><w:t xml:space=\"preserve\">  a</w:t><w:tab/>"
+              "<w:t xml:space=\"preserve\">b  </w:t></w:r></w:p>");
+    TCollectedParts odt;
+    parsetta::ConvertParts(document, Office(TOutputFormat::Odt), odt);
+    EXPECT_NE(
+        odt.Named("content.xml").find("<text:p><text:s/><text:s/>a<text:tab/>b <text:s/></text:p>"),
+        std::string::npos)
+        << odt.Named("content.xml");
+}
+
+TEST(OfficeLooks, RunsTakeTheLookTheBrowserGivesThePage) {
+    const int bold = TrdBuilder::FirstFontNumber;
+    const int italic = bold + 1;
+    const struct {
+        const char* Name;
+        std::string Document;
+        std::string Expected;
+    } cases[] = {
+        {"a style opened and closed",
+         Body()
+             .FarsiOff()
+             .Plain("a")
+             .FontCode(bold)
+             .Plain("b")
+             .FontCode(0)
+             .Plain("c")
+             .EndParagraph()
+             .End()
+             .Bytes(),
+         "<w:p><w:r><w:t xml:space=\"preserve\">a</w:t></w:r>"
+         "<w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">b</w:t></w:r>"
+         "<w:r><w:t xml:space=\"preserve\">c</w:t></w:r></w:p>"},
+        {"Farsi runs are right-to-left in the same look",
+         Body().FontCode(bold).Farsi("ب").FarsiOff().Plain("x").EndParagraph().End().Bytes(),
+         "<w:p><w:r><w:rPr><w:rStyle w:val=\"L1\"/><w:rtl/></w:rPr>"
+         "<w:t xml:space=\"preserve\">\xD8\xA8</w:t></w:r>"
+         "<w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">x</w:t>"
+         "</w:r></w:p>"},
+        // The paragraph of codes alone (it starts with two mode codes, so the bold stays open
+        // into it) drops its italic tag, and the page's later "</i>" closes nothing: the bold
+        // goes on, as a browser shows it.
+        {"a style left open over a dropped paragraph",
+         Body()
+             .FarsiOff()
+             .FontCode(bold)
+             .Plain("a")
+             .EndParagraph()
+             .FarsiOff()
+             .FarsiOff()
+             .FontCode(italic)
+             .EndParagraph()
+             .Plain("b")
+             .FontCode(0)
+             .Plain("c")
+             .EndParagraph()
+             .End()
+             .Bytes(),
+         "<w:p><w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">a</w:t>"
+         "</w:r></w:p><w:p></w:p>"
+         "<w:p><w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">bc</w:t>"
+         "</w:r></w:p>"},
+        {"a style closed at a paragraph end that a font code starts",
+         Body()
+             .FarsiOff()
+             .FontCode(bold)
+             .Plain("a")
+             .EndParagraph()
+             .FontCode(italic)
+             .EndParagraph()
+             .Plain("b")
+             .EndParagraph()
+             .End()
+             .Bytes(),
+         "<w:p><w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">a</w:t>"
+         "</w:r></w:p><w:p></w:p><w:p><w:r><w:t xml:space=\"preserve\">b</w:t></w:r></w:p>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DocxBody(c.Document, Office(TOutputFormat::Docx)), c.Expected) << c.Name;
+    }
+}
+
+TEST(OfficeLooks, SizesAndTheFontAreNamedOnceInTheStyles) {
+    TrdBuilder builder;
+    const std::string document = builder.Markers()
+                                     .Font(1200, TrdStyle::Bold)
+                                     .HeaderEnd()
+                                     .FontCode(TrdBuilder::FirstFontNumber)
+                                     .Farsi("ب")
+                                     .EndParagraph()
+                                     .End()
+                                     .Bytes();
+    TConvertOptions options = Office(TOutputFormat::Docx);
+    options.FontSizes = true;
+    options.Font = "A&B \"C\"";
+    TCollectedParts docx;
+    ASSERT_EQ(parsetta::ConvertParts(document, options, docx).Outcome, TOutcome::Done);
+    const std::string styles = docx.Named("word/styles.xml");
+    // +6 is the browser's largest size, 36 pt: 72 half-points.
+    EXPECT_NE(
+        styles.find("<w:rPr><w:b/><w:bCs/><w:sz w:val=\"72\"/><w:szCs w:val=\"72\"/></w:rPr>"),
+        std::string::npos)
+        << styles;
+    EXPECT_NE(styles.find("w:cs=\"A&amp;B &quot;C&quot;\""), std::string::npos) << styles;
+    options.FontSizes = false;
+    TCollectedParts withoutSizes;
+    parsetta::ConvertParts(document, options, withoutSizes);
+    EXPECT_EQ(withoutSizes.Named("word/styles.xml").find("w:val=\"72\""), std::string::npos);
+}
+
+TEST(OfficeJob, FailuresAndWarningsAreThoseOfTheOtherFormats) {
+    for (const TOutputFormat format : {TOutputFormat::Odt, TOutputFormat::Docx}) {
+        TCollectedParts parts;
+        EXPECT_EQ(parsetta::ConvertParts("not a document", Office(format), parts).Outcome,
+                  TOutcome::NotTovarel);
+        EXPECT_TRUE(parts.Parts.empty());
+
+        const parsetta::TJobResult cut =
+            parsetta::ConvertParts(Body().Farsi("ب").Bytes(), Office(format), parts);
+        EXPECT_EQ(cut.Outcome, TOutcome::Done);
+        EXPECT_TRUE(cut.CutShort);
+
+        TCollectedParts refusing;
+        refusing.WritesLeft = 1;
+        EXPECT_EQ(parsetta::ConvertParts(Body().Farsi("ب").End().Bytes(), Office(format), refusing)
+                      .Outcome,
+                  TOutcome::OutWriteFailed);
+    }
+}
+
+TEST(OfficeZip, TheSameDocumentGivesTheSameBytesWithMimetypeFirstAndStored) {
+    const std::string document = Body().Farsi("سلام").EndParagraph().End().Bytes();
+    auto zip = [&document](TOutputFormat format) {
+        std::string bytes;
+        const parsetta::TJobResult result = parsetta::ConvertToBytes(
+            document, "", Office(format), [&bytes](std::string_view piece) {
+                bytes += piece;
+                return true;
+            });
+        EXPECT_EQ(result.Outcome, TOutcome::Done);
+        return bytes;
+    };
+    const std::string odt = zip(TOutputFormat::Odt);
+    EXPECT_EQ(odt, zip(TOutputFormat::Odt));
+    EXPECT_EQ(zip(TOutputFormat::Docx), zip(TOutputFormat::Docx));
+    // A local header without data descriptor or extra field: the name and the type at fixed
+    // places, where a reader looks for them.
+    ASSERT_GT(odt.size(), 77u);
+    EXPECT_EQ(odt.substr(0, 4), "PK\x03\x04");
+    EXPECT_EQ(odt.substr(6, 4), std::string("\0\0\0\0", 4)); // no flags, stored
+    EXPECT_EQ(odt.substr(28, 2), std::string("\0\0", 2));    // no extra field
+    EXPECT_EQ(odt.substr(30, 47), "mimetypeapplication/vnd.oasis.opendocument.text");
+}
+
+} // namespace
