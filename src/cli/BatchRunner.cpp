@@ -192,6 +192,20 @@ std::set<std::string> OutputFolders(const std::vector<TDocumentTask>& tasks,
     return folders;
 }
 
+// What the run reads: never removed by the clean-up, whatever it is named.
+std::vector<std::string> InputFiles(const std::vector<TDocumentTask>& tasks,
+                                    const TCliOptions& options) {
+    std::vector<std::string> inputs;
+    inputs.reserve(tasks.size() + 1);
+    for (const TDocumentTask& task : tasks) {
+        inputs.push_back(task.Document);
+    }
+    if (!options.TemplateFile.empty()) {
+        inputs.push_back(options.TemplateFile);
+    }
+    return inputs;
+}
+
 } // namespace
 
 void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& options,
@@ -200,8 +214,9 @@ void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& option
         return;
     }
     parsetta::RemoveTemporariesOnSignals();
+    const std::vector<std::string> inputs = InputFiles(tasks, options);
     for (const std::string& folder : OutputFolders(tasks, options)) {
-        parsetta::RemoveLeftoverTemporaries(folder);
+        parsetta::RemoveLeftoverTemporaries(folder, inputs);
     }
 
     const std::size_t workerCount = std::clamp<std::size_t>(options.Jobs, 1, tasks.size());

@@ -210,7 +210,9 @@ bool TAtomicFile::CreateNameless(const std::string& folder) {
     }
     Fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (Fd >= 0) {
+        // Marked while it has no name, so that whatever name it gets later, it carries the mark.
         LockExclusively(Fd);
+        MarkTemporary(Fd);
         return true;
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -234,28 +236,19 @@ bool TAtomicFile::CreateNamed(const std::string& folder) {
             return Fail("cannot create a temporary file", EINTR);
         }
         Fd = ::open(TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (Fd < 0) {
-            const int error = errno;
-            UnregisterTemporary(TempSlot);
-            TempSlot = -1;
-            TempPath.clear();
-            if (error == EEXIST) {
-                continue;
-            }
-            return Fail("cannot create a temporary file", error);
-        }
-        LockExclusively(Fd);
-        // A cleaner of leftovers that took the file between its creation and our lock has
-        // removed it: start again under a new name.
-        struct stat info {};
-        if (::fstat(Fd, &info) == 0 && info.st_nlink > 0) {
+        if (Fd >= 0) {
+            // Locked before it is marked: a cleaner of leftovers never finds it marked and free.
+            LockExclusively(Fd);
+            MarkTemporary(Fd);
             return true;
         }
-        ::close(Fd);
-        Fd = -1;
+        const int error = errno;
         UnregisterTemporary(TempSlot);
         TempSlot = -1;
         TempPath.clear();
+        if (error != EEXIST) {
+            return Fail("cannot create a temporary file", error);
+        }
     }
     return Fail("cannot create a temporary file", EEXIST);
 }
@@ -306,6 +299,7 @@ bool TAtomicFile::Publish() {
     // A new page gets its name directly: link creates it complete, in one step, and never
     // replaces a file that appeared meanwhile (that one is replaced by a rename, below).
     if (TempPath.empty() && !TargetExisted && LinkNameless(Fd, TargetPath)) {
+        UnmarkTemporary(Fd);
         ::close(Fd);
         Fd = -1;
         return true;
@@ -322,6 +316,7 @@ bool TAtomicFile::Publish() {
     UnregisterTemporary(TempSlot);
     TempSlot = -1;
     TempPath.clear();
+    UnmarkTemporary(Fd);
     // Closing releases the lock only now that no temporary name is left.
     ::close(Fd);
     Fd = -1;

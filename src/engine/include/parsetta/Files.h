@@ -108,10 +108,15 @@ private:
 };
 
 // Removes from `folder` ("" for the working folder, otherwise ending in "/" or not) the
-// temporary pages that killed runs left: files named as this layer names them, owned by this
+// temporary pages that killed runs left, and only what it can prove to be one: a regular file
+// named as this layer names temporary pages (".parsetta-", sixteen letters or digits, ".tmp"),
+// carrying the extended attribute this layer sets on each when it creates it, owned by this
 // user, that no living writer holds (each writer keeps an exclusive flock on its temporary
-// file). Returns how many were removed.
-std::size_t RemoveLeftoverTemporaries(const std::string& folder);
+// file) and that is none of `inputs` (the run's documents and template, compared as files, not
+// as names). Links, named pipes and other special files are never opened. On a file system
+// without extended attributes nothing is removed. Returns how many were removed.
+std::size_t RemoveLeftoverTemporaries(const std::string& folder,
+                                      const std::vector<std::string>& inputs = {});
 
 // Installs handlers for SIGINT, SIGTERM and SIGHUP (those not ignored) that remove the
 // temporary pages that have a name at that moment, then end the process by the same signal.
