@@ -272,7 +272,9 @@ bool TAtomicFile::Flush() {
 }
 
 // A nameless file gets a fresh temporary name first: link cannot replace an existing name, and
-// rename then replaces the target in one step.
+// rename then replaces the target in one step. A kill between the two leaves the complete page
+// under that name, marked: a later run's clean-up removes it rather than put it in place, for
+// the target may have changed meanwhile.
 bool TAtomicFile::GiveName() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         TempPath = NewTemporaryPath(FolderOf(TargetPath));
