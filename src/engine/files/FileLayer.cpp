@@ -106,6 +106,23 @@ void PreferHugePages(char* data, std::size_t size) {
 #endif
 }
 
+// A page that replaces another keeps its owner and group as far as this process may give them,
+// as editors and rsync do: root gives both, another user at least a group of their own. Where
+// it may not, the page stays the writer's.
+bool KeepOwner(int fd, const struct stat& earlier, const struct stat& created) {
+    if (earlier.st_uid == created.st_uid && earlier.st_gid == created.st_gid) {
+        return true;
+    }
+    const auto mayNot = [] { return errno == EPERM || errno == EINVAL; };
+    if (::fchown(fd, earlier.st_uid, earlier.st_gid) == 0) {
+        return true;
+    }
+    if (!mayNot()) {
+        return false;
+    }
+    return earlier.st_gid == created.st_gid || ::fchown(fd, -1, earlier.st_gid) == 0 || mayNot();
+}
+
 } // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -184,6 +201,11 @@ TAtomicFile::TAtomicFile(std::string target, TTemporaryKind kind) : TargetPath(s
     }
     DeviceId = created.st_dev;
     TargetExisted = exists;
+    if (exists && !KeepOwner(Fd, info, created)) {
+        Fail("cannot set the owner", errno);
+        Discard();
+        return;
+    }
     // A page that replaces an earlier one keeps that one's permissions, but never its
     // set-user-ID, set-group-ID or sticky bits: those are not ours to hand on.
     if (exists && ::fchmod(Fd, info.st_mode & 0777) != 0) {
