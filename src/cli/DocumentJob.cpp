@@ -27,7 +27,7 @@ bool GoesIntoGroup(const TCliOptions& options, const TDocumentTask& task) {
 }
 
 TDocumentResult DocumentResultOf(const parsetta::TFileResult& result) {
-    return {result, {}, result.Detail};
+    return {result, {}, result.Detail, result.FolderFlushError};
 }
 
 TDocumentResult ConvertDocument(const TCliOptions& options, const TDocumentTask& task) {

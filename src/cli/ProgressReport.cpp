@@ -6,6 +6,7 @@
 #include <parsetta/Text.h>
 
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -47,6 +48,14 @@ void TProgressReport::DocumentDone(const std::string& document, const TDocumentR
                          "trd2html: warning: %s: the document was cut short; its last paragraph "
                          "ends where the file ends\n",
                          ShownName(document).c_str());
+        }
+        if (result.FolderFlushError != 0) {
+            ClearBar();
+            std::fprintf(Out,
+                         "trd2html: warning: %s: the output is in place, but its folder could "
+                         "not be flushed to the disk (%s)\n",
+                         ShownName(document).c_str(),
+                         std::generic_category().message(result.FolderFlushError).c_str());
         }
     } else {
         ++Failed;

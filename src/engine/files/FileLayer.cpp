@@ -412,18 +412,15 @@ bool FlushFileSystemOf(int fd) {
 #endif
 }
 
-bool FlushFolder(const std::string& folder, TFailure& failure) {
+int FlushFolder(const std::string& folder) {
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        failure = {"renamed into place, but its folder cannot be flushed to the disk", errno};
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return false;
+    if (fd < 0) {
+        return errno;
     }
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    return true;
+    return error;
 }
 
 } // namespace parsetta::files

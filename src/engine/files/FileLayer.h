@@ -123,7 +123,8 @@ bool IsDeviceOrPipe(const std::string& path);
 // was opened. False when it failed, or when this system cannot say (then flush file by file).
 bool FlushFileSystemOf(int fd);
 
-// Flushes the folder's entries (names created or renamed in it) to the disk.
-bool FlushFolder(const std::string& folder, TFailure& failure);
+// Flushes the folder's entries (names created or renamed in it) to the disk. Gives 0, or the
+// system's error number.
+int FlushFolder(const std::string& folder);
 
 } // namespace parsetta::files

@@ -42,6 +42,10 @@ struct TFileJob {
 // "no process reads the named pipe". The status texts themselves never change.
 struct TFileResult : TJobResult {
     std::string Detail;
+    // Set on a page that is in place (the status is "done") but whose folder could not be
+    // flushed to the disk afterwards: the system's error number. After a crash such a page may
+    // be absent or its earlier content again. 0 otherwise.
+    int FolderFlushError = 0;
 };
 
 // Reads the document and the template and replaces `job.Output` atomically: the page is written
@@ -81,8 +85,9 @@ struct TGroupLimits {
 // the folders that changed. The promise of `ConvertFile` holds for every page: after a crash
 // at any moment a page is absent, its earlier content, or the complete new page; a page whose
 // flush or rename fails replaces nothing and is reported as "Failed to write OUT-file!", and
-// the others are judged on their own. Used by one thread at a time (it may be filled on one
-// and committed on another).
+// the others are judged on their own. A page that is in place when its folder cannot be flushed
+// is done, with `TFileResult::FolderFlushError` set. Used by one thread at a time (it may be filled
+// on one and committed on another).
 class TOutputGroup {
 public:
     explicit TOutputGroup(TGroupLimits limits = {});
