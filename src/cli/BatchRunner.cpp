@@ -57,7 +57,7 @@ public:
     void Work() {
         auto group = std::make_unique<TWorkerGroup>(GroupLimits);
         for (std::size_t i = NextTask++; i < Tasks.size(); i = NextTask++) {
-            if (Tasks.size() > 1 && GoesIntoGroup(Options, Tasks[i])) {
+            if (Tasks[i].Output == TOutputKind::GroupPage) {
                 AddToGroup(group, i);
             } else {
                 Report(i, ConvertOne(Tasks[i]));
@@ -178,14 +178,12 @@ private:
 };
 
 // The folders that receive pages, each once.
-std::set<std::string> OutputFolders(const std::vector<TDocumentTask>& tasks,
-                                    const TCliOptions& options) {
+std::set<std::string> OutputFolders(const std::vector<TDocumentTask>& tasks) {
     std::set<std::string> folders;
     for (const TDocumentTask& task : tasks) {
-        // Only -o names a device or pipe (written into, not replaced).
-        const bool intoDevice =
-            !options.OutputFile.empty() && parsetta::IsDeviceOrPipe(task.OutFile);
-        if (!task.OutFile.empty() && task.ConflictsWith.empty() && !intoDevice) {
+        const bool page =
+            task.Output == TOutputKind::GroupPage || task.Output == TOutputKind::SinglePage;
+        if (page && task.ConflictsWith.empty()) {
             folders.insert(std::filesystem::path(task.OutFile).parent_path().string());
         }
     }
@@ -215,7 +213,7 @@ void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& option
     }
     parsetta::RemoveTemporariesOnSignals();
     const std::vector<std::string> inputs = InputFiles(tasks, options);
-    for (const std::string& folder : OutputFolders(tasks, options)) {
+    for (const std::string& folder : OutputFolders(tasks)) {
         parsetta::RemoveLeftoverTemporaries(folder, inputs);
     }
 

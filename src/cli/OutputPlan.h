@@ -6,6 +6,17 @@
 
 #include "Options.h"
 
+// What a document's output is, decided once when the batch is planned.
+enum class TOutputKind {
+    // A page of a batch, flushed and put in place together with others.
+    GroupPage,
+    // A page flushed and renamed on its own: the only document's, or the file -o names.
+    SinglePage,
+    // An existing character device or named pipe that -o names, written into.
+    Device,
+    StandardOutput,
+};
+
 struct TDocumentTask {
     std::string Document;
     // Empty when the HTML goes to standard output.
@@ -13,8 +24,9 @@ struct TDocumentTask {
     // The earlier document that already writes to `OutFile`; empty when there is none. Such a
     // document is not converted, so that one document's HTML never silently replaces another's.
     std::string ConflictsWith;
+    TOutputKind Output = TOutputKind::SinglePage;
 };
 
 // One task per document, in the order given, named as the engine names outputs and then
-// redirected by -o or -d.
+// redirected by -o or -d, each with the kind of its output.
 std::vector<TDocumentTask> PlanDocuments(const TCliOptions& options);
