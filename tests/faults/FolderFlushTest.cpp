@@ -11,7 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A folder that its user may write into but not read (a drop box: mode 0300) cannot be opened
-// to be flushed. The pages of a batch are put in place all the same.
+// to be flushed. The pages of a batch are put in place all the same (one worker: one group,
+// reported in order).
 TEST(folder_flush, a_page_in_place_in_an_unreadable_folder_is_converted_with_a_warning) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to act as another user";
@@ -24,8 +25,8 @@ TEST(folder_flush, a_page_in_place_in_an_unreadable_folder_is_converted_with_a_w
     ASSERT_EQ(::chown(out.c_str(), 65534, 65534), 0);
     fs::permissions(out, fs::perms::owner_write | fs::perms::owner_exec, fs::perm_options::replace);
 
-    const TProgramResult cli = RunProgram({Trd2Html, "-q", "--font-size", "-t", folder.TemplatePath,
-                                           "-d", out, folder.DocPath, second},
+    const TProgramResult cli = RunProgram({Trd2Html, "-q", "-j", "1", "--font-size", "-t",
+                                           folder.TemplatePath, "-d", out, folder.DocPath, second},
                                           TChildLimits::AsNobody());
     EXPECT_EQ(cli.ExitCode, 0) << cli.StandardError;
     const std::string warning = ": the output is in place, but its folder could not be flushed to "
