@@ -1,5 +1,6 @@
-// The conversion job's file operations: reading whole files, replacing a file atomically, and
-// writing into a device or a named pipe.
+// The conversion job's file operations: reading whole files (ReadFile.cpp), replacing a file
+// atomically (AtomicFile.cpp), writing into a device or a named pipe (DeviceOutput.cpp), and
+// flushing to the disk (Flush.cpp).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,10 @@ bool SameFile(const std::string& a, const std::string& b);
 
 // The folder part of `path` with its final "/", or "" for a bare name.
 std::string FolderOf(const std::string& path);
+
+// Writes all of `bytes` to `fd`, however many writes it takes; false with `error` set when the
+// system refused them.
+bool WriteAll(int fd, std::string_view bytes, int& error);
 
 // Which step of an output failed, and the system's error number (0 when the step itself is the
 // whole story, as for an output that is not a regular file).

@@ -1,51 +1,17 @@
+// A page written beside its target and put in place only when complete.
 #include "FileLayer.h"
 
 #include "TemporaryNames.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace parsetta::files {
 namespace {
-
-// Closes a descriptor on every way out of a function.
-class TFdCloser {
-public:
-    explicit TFdCloser(int fd) : Fd(fd) {}
-    ~TFdCloser() {
-        if (Fd >= 0) {
-            ::close(Fd);
-        }
-    }
-    TFdCloser(const TFdCloser&) = delete;
-    TFdCloser& operator=(const TFdCloser&) = delete;
-
-private:
-    int Fd;
-};
-
-// Writes all of `bytes` to `fd`; false with `error` set when the system refused them.
-bool WriteAll(int fd, std::string_view bytes, int& error) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 void LockExclusively(int fd) {
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
@@ -75,37 +41,6 @@ bool CanNameNamelessFiles() {
     return can;
 }
 
-// True when the running kernel's syncfs reports write errors (Linux 5.8 and later).
-bool SyncfsReportsErrors() {
-    static const bool reports = [] {
-        utsname name{};
-        int major = 0;
-        int minor = 0;
-        return ::uname(&name) == 0 && std::sscanf(name.release, "%d.%d", &major, &minor) == 2 &&
-               (major > 5 || (major == 5 && minor >= 8));
-    }();
-    return reports;
-}
-
-// Fresh memory costs a page fault for each 4 KiB page at its first touch, and for a large
-// document those faults take longer than the read itself (on a virtual machine, several times
-// longer). Huge pages, where the system offers them, take one fault per 2 MiB instead. This is
-// advice only: a refusal changes nothing but the speed.
-void PreferHugePages(char* data, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + hugePage - 1) & ~(hugePage - 1);
-    const std::uintptr_t last = (start + size) & ~(hugePage - 1);
-    if (first < last) {
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-#else
-    (void)data;
-    (void)size;
-#endif
-}
-
 // A page that replaces another keeps its owner and group as far as this process may give them,
 // as editors and rsync do: root gives both, another user at least a group of their own. Where
 // it may not, the page stays the writer's.
@@ -128,52 +63,6 @@ bool KeepOwner(int fd, const struct stat& earlier, const struct stat& created) {
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit) {
-    TFileRead result;
-    // Not blocking: opening a named pipe would otherwise wait for a writer for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return result;
-    }
-    TFdCloser closer(fd);
-    // Only a regular file has a size to read; a folder, pipe or device cannot be converted.
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return result;
-    }
-    result.Opened = true;
-    if (info.st_size >= sizeLimit) {
-        result.TooLarge = true;
-        return result;
-    }
-    const auto size = static_cast<std::size_t>(info.st_size);
-    result.Buffer.reset(new char[size]);
-    PreferHugePages(result.Buffer.get(), size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, result.Buffer.get() + done, size - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return result; // a failed read counts as no bytes at all
-        }
-        if (n == 0) {
-            break; // the file shrank while we read it
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    result.Size = done;
-    return result;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 TAtomicFile::TAtomicFile(std::string target, TTemporaryKind kind) : TargetPath(std::move(target)) {
@@ -359,68 +248,6 @@ void TAtomicFile::Discard() {
         ::close(Fd);
         Fd = -1;
     }
-}
-
-bool IsDeviceOrPipe(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
-}
-
-TDeviceOutput::TDeviceOutput(const std::string& path) {
-    // Not blocking: a pipe without a reader fails with ENXIO instead of waiting for one.
-    Fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (Fd < 0) {
-        LastFailure = {errno == ENXIO ? "no process reads the named pipe" : "cannot open",
-                       errno == ENXIO ? 0 : errno};
-        return;
-    }
-    struct stat info {};
-    const int flags = ::fcntl(Fd, F_GETFL);
-    if (::fstat(Fd, &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
-        LastFailure = {"not a device or a named pipe", 0};
-    } else if (flags < 0 || ::fcntl(Fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        // From here on a full pipe waits for its reader, as any writer does.
-        LastFailure = {"cannot open", errno};
-    } else {
-        return;
-    }
-    ::close(Fd);
-    Fd = -1;
-}
-
-TDeviceOutput::~TDeviceOutput() {
-    if (Fd >= 0) {
-        ::close(Fd);
-    }
-}
-
-bool TDeviceOutput::Write(std::string_view bytes) {
-    int error = 0;
-    if (!WriteAll(Fd, bytes, error)) {
-        LastFailure = {"cannot write", error};
-        return false;
-    }
-    return true;
-}
-
-bool FlushFileSystemOf(int fd) {
-#ifdef __linux__
-    return SyncfsReportsErrors() && ::syncfs(fd) == 0;
-#else
-    (void)fd;
-    return false;
-#endif
-}
-
-int FlushFolder(const std::string& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
 }
 
 } // namespace parsetta::files
