@@ -8,13 +8,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <sys/resource.h>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -99,11 +97,12 @@ public:
 
 private:
     TDocumentResult ConvertOne(const TDocumentTask& task) {
-        // The engine reports its own failures as statuses; this catches what happens around it
-        // (memory running out while the paths are copied) so that the batch goes on.
+        // The engine reports its own failures as statuses and lets nothing escape; the same rule
+        // holds around it (memory running out while the paths are copied), so that the batch
+        // goes on.
         try {
             return ConvertDocument(Options, task);
-        } catch (const std::exception&) {
+        } catch (...) {
             return {{parsetta::TOutcome::Unexpected, false}, {}, {}};
         }
     }
@@ -111,7 +110,7 @@ private:
     void AddToGroup(std::unique_ptr<TWorkerGroup>& group, std::size_t taskIndex) {
         try {
             group->Pages.Add(FileJobFor(Options, Tasks[taskIndex]), Options.Convert);
-        } catch (const std::exception&) {
+        } catch (...) {
             Report(taskIndex, {{parsetta::TOutcome::Unexpected, false}, {}, {}});
             return;
         }
@@ -146,7 +145,7 @@ private:
             for (const parsetta::TFileResult& result : group.Pages.Commit()) {
                 results.push_back(DocumentResultOf(result));
             }
-        } catch (const std::exception&) {
+        } catch (...) {
             // Memory ran out around the commit: every page is whole or absent, but which is
             // which cannot be told any more.
             results.assign(group.TaskIndexes.size(),
@@ -225,7 +224,8 @@ void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& option
     try {
         committer = std::jthread([&batch] { batch.Commit(); });
         batch.StartCommitter();
-    } catch (const std::system_error&) {
+    } catch (...) {
+        // No thread (a process or memory limit): the workers commit.
     }
     // The calling thread is one of the workers, so the batch is done even when no other thread
     // can be started (a process or memory limit): it goes on with the workers it has.
@@ -236,8 +236,8 @@ void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& option
             for (std::size_t i = 1; i < workerCount; ++i) {
                 helpers.emplace_back([&batch] { batch.Work(); });
             }
-        } catch (const std::system_error&) {
-        } catch (const std::bad_alloc&) {
+        } catch (...) {
+            // Whatever stops a thread from starting leaves the batch with those it has.
         }
         batch.Work();
     }
