@@ -139,18 +139,28 @@ bool TAtomicFile::CreateNameless(const std::string& folder) {
 // Unlike mkstemp's 0600 it asks for 0666, so that the umask gives the new page the permissions
 // of any other file the user creates.
 bool TAtomicFile::CreateNamed(const std::string& folder) {
+    return UnderFreshName(folder, "cannot create a temporary file", [this] {
+        Fd = ::open(TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (Fd < 0) {
+            return false;
+        }
+        // Locked before it is marked: a cleaner of leftovers never finds it marked and free.
+        LockExclusively(Fd);
+        MarkTemporary(Fd);
+        return true;
+    });
+}
+
+bool TAtomicFile::UnderFreshName(const std::string& folder, const char* step,
+                                 const std::function<bool()>& create) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         TempPath = NewTemporaryPath(folder);
         TempSlot = RegisterTemporary(TempPath);
         if (TempSlot == Stopping) {
             TempPath.clear();
-            return Fail("cannot create a temporary file", EINTR);
+            return Fail(step, EINTR);
         }
-        Fd = ::open(TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (Fd >= 0) {
-            // Locked before it is marked: a cleaner of leftovers never finds it marked and free.
-            LockExclusively(Fd);
-            MarkTemporary(Fd);
+        if (create()) {
             return true;
         }
         const int error = errno;
@@ -158,10 +168,10 @@ bool TAtomicFile::CreateNamed(const std::string& folder) {
         TempSlot = -1;
         TempPath.clear();
         if (error != EEXIST) {
-            return Fail("cannot create a temporary file", error);
+            return Fail(step, error);
         }
     }
-    return Fail("cannot create a temporary file", EEXIST);
+    return Fail(step, EEXIST);
 }
 
 bool TAtomicFile::Write(std::string_view bytes) {
@@ -187,25 +197,8 @@ bool TAtomicFile::Flush() {
 // under that name, marked: a later run's clean-up removes it rather than put it in place, for
 // the target may have changed meanwhile.
 bool TAtomicFile::GiveName() {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        TempPath = NewTemporaryPath(FolderOf(TargetPath));
-        TempSlot = RegisterTemporary(TempPath);
-        if (TempSlot == Stopping) {
-            TempPath.clear();
-            return Fail("cannot name the temporary file", EINTR);
-        }
-        if (LinkNameless(Fd, TempPath)) {
-            return true;
-        }
-        const int error = errno;
-        UnregisterTemporary(TempSlot);
-        TempSlot = -1;
-        TempPath.clear();
-        if (error != EEXIST) {
-            return Fail("cannot name the temporary file", error);
-        }
-    }
-    return Fail("cannot name the temporary file", EEXIST);
+    return UnderFreshName(FolderOf(TargetPath), "cannot name the temporary file",
+                          [this] { return LinkNameless(Fd, TempPath); });
 }
 
 bool TAtomicFile::Publish() {

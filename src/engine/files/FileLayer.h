@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,11 @@ private:
     bool CreateNameless(const std::string& folder);
     bool CreateNamed(const std::string& folder);
     bool GiveName();
+    // Tries fresh temporary names in `folder`, each registered for the signal handler first,
+    // until `create` makes a file under `TempPath` (it fails with EEXIST while the name is
+    // taken). Otherwise false, with the failure recorded as `step`.
+    bool UnderFreshName(const std::string& folder, const char* step,
+                        const std::function<bool()>& create);
     void Discard();
 
     std::string TargetPath;
