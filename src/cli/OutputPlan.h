@@ -6,7 +6,7 @@
 
 #include "Options.h"
 
-// What a document's output is, decided once when the batch is planned.
+// What a document's output is, decided once when the batch is planned (`PlanDocuments`).
 enum class TOutputKind {
     // A page of a batch, flushed and put in place together with others.
     GroupPage,
@@ -28,5 +28,5 @@ struct TDocumentTask {
 };
 
 // One task per document, in the order given, named as the engine names outputs and then
-// redirected by -o or -d, each with the kind of its output.
+// redirected by -o or -d.
 std::vector<TDocumentTask> PlanDocuments(const TCliOptions& options);
