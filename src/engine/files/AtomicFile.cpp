@@ -55,7 +55,8 @@ bool KeepOwner(int fd, const struct stat& earlier, const struct stat& created) {
     if (!mayNot()) {
         return false;
     }
-    return earlier.st_gid == created.st_gid || ::fchown(fd, -1, earlier.st_gid) == 0 || mayNot();
+    return earlier.st_gid == created.st_gid ||
+           ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) == 0 || mayNot();
 }
 
 } // namespace

@@ -52,9 +52,11 @@ enum class TTemporaryKind { NamelessWherePossible, Named };
 // A new file that replaces `target` only when it is complete. Until then the bytes go to a file
 // of its own in the target's folder: nameless where the system allows (O_TMPFILE), otherwise
 // created exclusively under a fresh ".parsetta-" name. Either way the file is locked (flock)
-// for as long as this object holds it, which tells a cleaner that its writer still lives.
-// Destroying the object before `Publish` leaves any previous file at `target` as it was and
-// removes the temporary file.
+// for as long as this object holds it, which tells a cleaner that its writer still lives, and
+// then marked as our temporary file until it is in place (`MarkTemporary`). A file that will
+// replace an earlier one takes that one's permission bits, and its owner and group where this
+// process may give them. Destroying the object before `Publish` leaves any previous file at
+// `target` as it was and removes the temporary file.
 class TAtomicFile {
 public:
     // Refuses (IsOpen false) a target that exists and is not a regular file or a link to one.

@@ -53,7 +53,8 @@ struct TFileResult : TJobResult {
 // disk and renamed over `job.Output`. On every failure an earlier file at `job.Output` is left
 // exactly as it was and no temporary file remains. An existing `job.Output` that is not a regular
 // file (or a link to one) is refused with `TOutcome::OutOpenFailed` and left alone. A replaced
-// page keeps the permission bits (0777) of the one it replaces.
+// page keeps the permission bits (0777) of the one it replaces, and its owner and group where
+// this process may give them (otherwise it belongs to this process's user).
 TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options);
 
 // The same job with the output going to `sink`; `job.Output` is not used.
