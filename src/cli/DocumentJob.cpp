@@ -4,6 +4,7 @@
 #include "ShownName.h"
 
 #include <cstdio>
+#include <system_error>
 
 namespace {
 
@@ -23,7 +24,11 @@ parsetta::TFileJob FileJobFor(const TCliOptions& options, const TDocumentTask& t
 }
 
 TDocumentResult DocumentResultOf(const parsetta::TFileResult& result) {
-    return {result, {}, result.Detail, result.FolderFlushError};
+    return {result,
+            {},
+            result.Detail,
+            result.FolderFlushError != 0 ? std::generic_category().message(result.FolderFlushError)
+                                         : std::string()};
 }
 
 TDocumentResult ConvertDocument(const TCliOptions& options, const TDocumentTask& task) {

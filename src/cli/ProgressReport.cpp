@@ -6,7 +6,6 @@
 #include <parsetta/Text.h>
 
 #include <string_view>
-#include <system_error>
 
 namespace {
 
@@ -49,13 +48,12 @@ void TProgressReport::DocumentDone(const std::string& document, const TDocumentR
                          "ends where the file ends\n",
                          ShownName(document).c_str());
         }
-        if (result.FolderFlushError != 0) {
+        if (!result.FolderNotFlushed.empty()) {
             ClearBar();
             std::fprintf(Out,
                          "trd2html: warning: %s: the output is in place, but its folder could "
                          "not be flushed to the disk (%s)\n",
-                         ShownName(document).c_str(),
-                         std::generic_category().message(result.FolderFlushError).c_str());
+                         ShownName(document).c_str(), result.FolderNotFlushed.c_str());
         }
     } else {
         ++Failed;

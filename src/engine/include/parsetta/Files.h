@@ -15,14 +15,14 @@
 
 namespace parsetta {
 
+// The output path of a document: its path up to the last "." of its file name, then "html"
+// (or "txt" for text). "a/letter.trd" gives "a/letter.html"; "a.b/letter" gives "a.b/letter.html".
 // Replaces the file at `path` with `bytes` as a page is replaced: written beside it, flushed and
 // renamed over it, so that a failure leaves any earlier file whole and a link by that name is
 // replaced, never written through. Refuses a `path` that is not a regular file or a link to
 // one. False when nothing was replaced.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
-// The output path of a document: its path up to the last "." of its file name, then "html"
-// (or "txt" for text). "a/letter.trd" gives "a/letter.html"; "a.b/letter" gives "a.b/letter.html".
 std::string OutputPathFor(std::string_view documentPath,
                           TOutputFormat format = TOutputFormat::Html);
 
