@@ -10,9 +10,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string Warning(const std::string& document) {
+    return "trd2html: warning: " + document +
+           ": the output is in place, but its folder could not be flushed to the disk "
+           "(Permission denied)\n";
+}
+
 // A folder that its user may write into but not read (a drop box: mode 0300) cannot be opened
-// to be flushed. The pages of a batch are put in place all the same (one worker: one group,
-// reported in order).
+// to be flushed. A page of its own and the pages of a batch (one worker: one group, reported in
+// order) are put in place all the same.
 TEST(folder_flush, a_page_in_place_in_an_unreadable_folder_is_converted_with_a_warning) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to act as another user";
@@ -24,15 +30,21 @@ TEST(folder_flush, a_page_in_place_in_an_unreadable_folder_is_converted_with_a_w
     fs::create_directory(out);
     ASSERT_EQ(::chown(out.c_str(), 65534, 65534), 0);
     fs::permissions(out, fs::perms::owner_write | fs::perms::owner_exec, fs::perm_options::replace);
+    const std::vector<std::string> common = {
+        Trd2Html, "-q", "-j", "1", "--font-size", "-t", folder.TemplatePath};
 
-    const TProgramResult cli = RunProgram({Trd2Html, "-q", "-j", "1", "--font-size", "-t",
-                                           folder.TemplatePath, "-d", out, folder.DocPath, second},
-                                          TChildLimits::AsNobody());
+    std::vector<std::string> single = common;
+    single.insert(single.end(), {"-o", out + "/single.html", folder.DocPath});
+    TProgramResult cli = RunProgram(single, TChildLimits::AsNobody());
     EXPECT_EQ(cli.ExitCode, 0) << cli.StandardError;
-    const std::string warning = ": the output is in place, but its folder could not be flushed to "
-                                "the disk (Permission denied)\n";
-    EXPECT_EQ(cli.StandardError, "trd2html: warning: " + folder.DocPath + warning +
-                                     "trd2html: warning: " + second + warning);
+    EXPECT_EQ(cli.StandardError, Warning(folder.DocPath));
+    EXPECT_EQ(ReadFileBytes(out + "/single.html"), folder.ExpectedOutput(true));
+
+    std::vector<std::string> batch = common;
+    batch.insert(batch.end(), {"-d", out, folder.DocPath, second});
+    cli = RunProgram(batch, TChildLimits::AsNobody());
+    EXPECT_EQ(cli.ExitCode, 0) << cli.StandardError;
+    EXPECT_EQ(cli.StandardError, Warning(folder.DocPath) + Warning(second));
     EXPECT_EQ(ReadFileBytes(out + "/doc.html"), folder.ExpectedOutput(true));
     EXPECT_EQ(ReadFileBytes(out + "/second.html"), folder.ExpectedOutput(true));
 }

@@ -48,13 +48,14 @@ struct TFileResult : TJobResult {
     int FolderFlushError = 0;
 };
 
-// Reads the document and the template and replaces `job.Output` atomically: the page is written
-// to a temporary file in the output's folder, nameless where the system allows, flushed to the
-// disk and renamed over `job.Output`. On every failure an earlier file at `job.Output` is left
-// exactly as it was and no temporary file remains. An existing `job.Output` that is not a regular
-// file (or a link to one) is refused with `TOutcome::OutOpenFailed` and left alone. A replaced
-// page keeps the permission bits (0777) of the one it replaces, and its owner and group where
-// this process may give them (otherwise it belongs to this process's user).
+// Reads the document and the template and replaces `job.Output` atomically: the page is written to
+// a temporary file in the output's folder, nameless where the system allows, flushed to the disk
+// and renamed over `job.Output`, and then the folder is flushed (a failure there leaves the page
+// done, with `TFileResult::FolderFlushError` set). On every failure an earlier file at `job.Output`
+// is left exactly as it was and no temporary file remains. An existing `job.Output` that is not a
+// regular file (or a link to one) is refused with `TOutcome::OutOpenFailed` and left alone. A
+// replaced page keeps the permission bits (0777) of the one it replaces, and its owner and group
+// where this process may give them (otherwise it belongs to this process's user).
 TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options);
 
 // The same job with the output going to `sink`; `job.Output` is not used.
