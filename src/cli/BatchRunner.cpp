@@ -8,14 +8,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <sys/resource.h>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -85,7 +83,7 @@ public:
     void Work() {
         auto group = std::make_unique<TWorkerGroup>(GroupLimits);
         for (std::size_t i = NextTask++; i < Tasks.size(); i = NextTask++) {
-            if (Tasks.size() > 1 && GoesIntoGroup(Options, Tasks[i])) {
+            if (Tasks[i].Output == TOutputKind::GroupPage) {
                 AddToGroup(group, i);
             } else {
                 Report(i, ConvertOne(Tasks[i]));
@@ -127,11 +125,12 @@ public:
 
 private:
     TDocumentResult ConvertOne(const TDocumentTask& task) {
-        // The engine reports its own failures as statuses; this catches what happens around it
-        // (memory running out while the paths are copied) so that the batch goes on.
+        // The engine reports its own failures as statuses and lets nothing escape; the same rule
+        // holds around it (memory running out while the paths are copied), so that the batch
+        // goes on.
         try {
             return ConvertDocument(Options, task);
-        } catch (const std::exception&) {
+        } catch (...) {
             return {{parsetta::TOutcome::Unexpected, false}, {}, {}};
         }
     }
@@ -139,7 +138,7 @@ private:
     void AddToGroup(std::unique_ptr<TWorkerGroup>& group, std::size_t taskIndex) {
         try {
             group->Pages.Add(FileJobFor(Options, Tasks[taskIndex]), Options.Convert);
-        } catch (const std::exception&) {
+        } catch (...) {
             Report(taskIndex, {{parsetta::TOutcome::Unexpected, false}, {}, {}});
             return;
         }
@@ -174,7 +173,7 @@ private:
             for (const parsetta::TFileResult& result : group.Pages.Commit()) {
                 results.push_back(DocumentResultOf(result));
             }
-        } catch (const std::exception&) {
+        } catch (...) {
             // Memory ran out around the commit: every page is whole or absent, but which is
             // which cannot be told any more.
             results.assign(group.TaskIndexes.size(),
@@ -206,18 +205,30 @@ private:
 };
 
 // The folders that receive pages, each once.
-std::set<std::string> OutputFolders(const std::vector<TDocumentTask>& tasks,
-                                    const TCliOptions& options) {
+std::set<std::string> OutputFolders(const std::vector<TDocumentTask>& tasks) {
     std::set<std::string> folders;
     for (const TDocumentTask& task : tasks) {
-        // Only -o names a device or pipe (written into, not replaced).
-        const bool intoDevice =
-            !options.OutputFile.empty() && parsetta::IsDeviceOrPipe(task.OutFile);
-        if (!task.OutFile.empty() && task.ConflictsWith.empty() && !intoDevice) {
+        const bool page =
+            task.Output == TOutputKind::GroupPage || task.Output == TOutputKind::SinglePage;
+        if (page && task.ConflictsWith.empty()) {
             folders.insert(std::filesystem::path(task.OutFile).parent_path().string());
         }
     }
     return folders;
+}
+
+// What the run reads: never removed by the clean-up, whatever it is named.
+std::vector<std::string> InputFiles(const std::vector<TDocumentTask>& tasks,
+                                    const TCliOptions& options) {
+    std::vector<std::string> inputs;
+    inputs.reserve(tasks.size() + 1);
+    for (const TDocumentTask& task : tasks) {
+        inputs.push_back(task.Document);
+    }
+    if (!options.TemplateFile.empty()) {
+        inputs.push_back(options.TemplateFile);
+    }
+    return inputs;
 }
 
 } // namespace
@@ -228,8 +239,9 @@ void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& option
         return;
     }
     parsetta::RemoveTemporariesOnSignals();
-    for (const std::string& folder : OutputFolders(tasks, options)) {
-        parsetta::RemoveLeftoverTemporaries(folder);
+    const std::vector<std::string> inputs = InputFiles(tasks, options);
+    for (const std::string& folder : OutputFolders(tasks)) {
+        parsetta::RemoveLeftoverTemporaries(folder, inputs);
     }
 
     const std::size_t workerCount =
@@ -241,7 +253,8 @@ void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& option
     try {
         committer = std::jthread([&batch] { batch.Commit(); });
         batch.StartCommitter();
-    } catch (const std::system_error&) {
+    } catch (...) {
+        // No thread (a process or memory limit): the workers commit.
     }
     // The calling thread is one of the workers, so the batch is done even when no other thread
     // can be started (a process or memory limit): it goes on with the workers it has.
@@ -252,8 +265,8 @@ void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& option
             for (std::size_t i = 1; i < workerCount; ++i) {
                 helpers.emplace_back([&batch] { batch.Work(); });
             }
-        } catch (const std::system_error&) {
-        } catch (const std::bad_alloc&) {
+        } catch (...) {
+            // Whatever stops a thread from starting leaves the batch with those it has.
         }
         batch.Work();
     }

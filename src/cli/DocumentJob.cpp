@@ -4,6 +4,7 @@
 #include <parsetta/BuiltInPage.h>
 
 #include <cstdio>
+#include <system_error>
 
 namespace {
 
@@ -22,12 +23,12 @@ parsetta::TFileJob FileJobFor(const TCliOptions& options, const TDocumentTask& t
     return job;
 }
 
-bool GoesIntoGroup(const TCliOptions& options, const TDocumentTask& task) {
-    return task.ConflictsWith.empty() && options.OutputFile.empty();
-}
-
 TDocumentResult DocumentResultOf(const parsetta::TFileResult& result) {
-    return {result, {}, result.Detail};
+    return {result,
+            {},
+            result.Detail,
+            result.FolderFlushError != 0 ? std::generic_category().message(result.FolderFlushError)
+                                         : std::string()};
 }
 
 TDocumentResult ConvertDocument(const TCliOptions& options, const TDocumentTask& task) {
@@ -40,7 +41,8 @@ TDocumentResult ConvertDocument(const TCliOptions& options, const TDocumentTask&
     const parsetta::TFileJob job = FileJobFor(options, task);
     const parsetta::TConvertOptions& convert = options.Convert;
 
-    if (options.ToStandardOutput()) {
+    switch (task.Output) {
+    case TOutputKind::StandardOutput: {
         parsetta::TJobResult result =
             parsetta::ConvertFileToSink(job, convert, WriteToStandardOutput);
         // Buffered bytes that cannot reach their reader are a failed write too.
@@ -51,8 +53,11 @@ TDocumentResult ConvertDocument(const TCliOptions& options, const TDocumentTask&
     }
     // A device or named pipe named by -o (/dev/null, a FIFO a reader waits on) is written
     // into as standard output is; the engine would refuse to replace it.
-    if (!options.OutputFile.empty() && parsetta::IsDeviceOrPipe(task.OutFile)) {
+    case TOutputKind::Device:
         return DocumentResultOf(parsetta::ConvertFileToDevice(job, convert));
+    case TOutputKind::GroupPage:
+    case TOutputKind::SinglePage:
+        break;
     }
     return DocumentResultOf(parsetta::ConvertFile(job, convert));
 }

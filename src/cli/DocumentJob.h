@@ -1,5 +1,5 @@
-// Converts one document of a batch with the converter of the thread that runs it, and says
-// where its output goes: standard output, a device or pipe, a page of its own, or a group.
+// One document's job: the engine's job for a task, and the whole conversion of a task whose
+// output is not committed in a group (standard output, a device or pipe, a page of its own).
 #pragma once
 
 #include <parsetta/Files.h>
@@ -11,11 +11,8 @@
 // The engine's job for `task`, with the template the options give.
 parsetta::TFileJob FileJobFor(const TCliOptions& options, const TDocumentTask& task);
 
-// True when the task writes a page file of its own that may be committed in a group with
-// others: not standard output, not the single file or device named by -o, not a conflict.
-bool GoesIntoGroup(const TCliOptions& options, const TDocumentTask& task);
-
-// Runs the whole job for `task` at once, its page flushed and renamed on its own.
+// Runs the whole job for `task` at once, as its output kind says; a page is flushed and renamed
+// on its own. A task in conflict is refused.
 TDocumentResult ConvertDocument(const TCliOptions& options, const TDocumentTask& task);
 
 TDocumentResult DocumentResultOf(const parsetta::TFileResult& result);

@@ -14,6 +14,9 @@ struct TDocumentResult {
     // What the engine's status alone does not say (a rename refused, a pipe without a reader);
     // empty when the status says it all.
     std::string Detail;
+    // The system's reason when the output is in place but its folder could not be flushed to the
+    // disk (a warning, not a failure); empty otherwise.
+    std::string FolderNotFlushed = {};
 
     bool Converted() const { return Refusal.empty() && Job.Outcome == parsetta::TOutcome::Done; }
 };

@@ -45,6 +45,18 @@ private:
     std::map<std::string, std::string> Folders;
 };
 
+// A document refused for its conflict writes nothing; it is planned as a page of its own.
+TOutputKind OutputKindOf(const TCliOptions& options, const TDocumentTask& task) {
+    if (options.ToStandardOutput()) {
+        return TOutputKind::StandardOutput;
+    }
+    if (!options.OutputFile.empty()) {
+        return parsetta::IsDeviceOrPipe(task.OutFile) ? TOutputKind::Device
+                                                      : TOutputKind::SinglePage;
+    }
+    return task.ConflictsWith.empty() ? TOutputKind::GroupPage : TOutputKind::SinglePage;
+}
+
 } // namespace
 
 std::vector<TDocumentTask> PlanDocuments(const std::vector<TInputDocument>& documents,
@@ -72,7 +84,12 @@ std::vector<TDocumentTask> PlanDocuments(const std::vector<TInputDocument>& docu
                 task.ConflictsWith = entry->second;
             }
         }
+        task.Output = OutputKindOf(options, task);
         tasks.push_back(std::move(task));
+    }
+    // One page alone gains nothing from a group.
+    if (tasks.size() == 1 && tasks.front().Output == TOutputKind::GroupPage) {
+        tasks.front().Output = TOutputKind::SinglePage;
     }
     return tasks;
 }

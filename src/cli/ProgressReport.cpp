@@ -30,6 +30,13 @@ void TProgressReport::DocumentDone(const std::string& document, const TDocumentR
                          "ends where the file ends\n",
                          ShownName(document).c_str());
         }
+        if (!result.FolderNotFlushed.empty()) {
+            ClearBar();
+            std::fprintf(Out,
+                         "trd2html: warning: %s: the output is in place, but its folder could "
+                         "not be flushed to the disk (%s)\n",
+                         ShownName(document).c_str(), result.FolderNotFlushed.c_str());
+        }
     } else {
         ++Failed;
         ClearBar();

@@ -1,15 +1,13 @@
 // The job writes its output to a temporary file first. Files and links that already stand at
 // temporary names (planted by another user of a shared folder, or left by a crash) are never
-// written through, truncated or taken over; a killed job leaves no temporary file, and a run
-// removes those that killed runs left, and only those.
+// written through, truncated or taken over; a killed job leaves no temporary file.
+// (LeftoverTest.cpp: what a run removes of those that killed runs left.)
 #include "StatusTexts.h"
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
-#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,38 +176,6 @@ TEST(temporary_output, named_temporaries_are_removed_on_a_signal) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
         folder.ExpectUntouched();
     }
-}
-
-// A run removes what killed runs of ours left, and only that: not another program's file, not
-// a link, not another user's file, not the file of a writer that still lives.
-TEST(temporary_output, a_run_removes_only_dead_runs_leftovers) {
-    const TFaultFolder folder;
-    const TTempDir elsewhere;
-    const std::string victim = elsewhere.Write("victim", "must stay");
-    folder.Write(".parsetta-Dead0001", "left by a killed run");
-    folder.Write(".parsetta-notes", "not one of ours");
-    folder.Write(".parsetta-Dead0001.bak", "not one of ours either");
-    fs::create_symlink(victim, folder.Path(".parsetta-Link0001"));
-    folder.Write(".parsetta-Other001", "another user's");
-    ASSERT_EQ(::chown(folder.Path(".parsetta-Other001").c_str(), 65534, 65534), 0);
-    // A writer that still lives holds its temporary file locked.
-    folder.Write(".parsetta-Live0001", "being written");
-    const int live = ::open(folder.Path(".parsetta-Live0001").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(live, LOCK_EX), 0);
-
-    const TProgramResult cli =
-        RunProgram({Trd2Html, "-q", "-t", folder.TemplatePath, folder.DocPath});
-    ::close(live);
-    EXPECT_EQ(cli.ExitCode, 0) << cli.StandardError;
-    EXPECT_EQ(folder.Names(),
-              (std::vector<std::string>{".parsetta-Dead0001.bak", ".parsetta-Link0001",
-                                        ".parsetta-Live0001", ".parsetta-Other001",
-                                        ".parsetta-notes", "doc.html", "doc.trd", "page.htm"}));
-    EXPECT_EQ(ReadFileBytes(victim), "must stay");
-
-    // Once its writer is gone, the last one is a leftover too.
-    EXPECT_EQ(parsetta::RemoveLeftoverTemporaries(folder.Folder()), 1u);
-    EXPECT_FALSE(fs::exists(folder.Path(".parsetta-Live0001")));
 }
 
 } // namespace

@@ -131,6 +131,9 @@ TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options) {
         const std::unique_ptr<files::TAtomicFile> page = files::WritePage(job, options, result);
         if (page && !page->Commit()) {
             files::FailOutput(result, TOutcome::OutWriteFailed, page->Failure());
+        } else if (page) {
+            // The rename reaches the disk too, as a group's do.
+            result.FolderFlushError = files::FlushFolder(files::FolderOf(job.Output));
         }
     } catch (...) {
         result = {};

@@ -1,8 +1,10 @@
-// The conversion job's file operations: reading whole files, replacing a file atomically, and
-// writing into a device or a named pipe.
+// The conversion job's file operations: reading whole files (ReadFile.cpp), replacing a file
+// atomically (AtomicFile.cpp), writing into a device or a named pipe (DeviceOutput.cpp), and
+// flushing to the disk (Flush.cpp).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +34,10 @@ bool SameFile(const std::string& a, const std::string& b);
 // The folder part of `path` with its final "/", or "" for a bare name.
 std::string FolderOf(const std::string& path);
 
+// Writes all of `bytes` to `fd`, however many writes it takes; false with `error` set when the
+// system refused them.
+bool WriteAll(int fd, std::string_view bytes, int& error);
+
 // Which step of an output failed, and the system's error number (0 when the step itself is the
 // whole story, as for an output that is not a regular file).
 struct TFailure {
@@ -46,9 +52,11 @@ enum class TTemporaryKind { NamelessWherePossible, Named };
 // A new file that replaces `target` only when it is complete. Until then the bytes go to a file
 // of its own in the target's folder: nameless where the system allows (O_TMPFILE), otherwise
 // created exclusively under a fresh ".parsetta-" name. Either way the file is locked (flock)
-// for as long as this object holds it, which tells a cleaner that its writer still lives.
-// Destroying the object before `Publish` leaves any previous file at `target` as it was and
-// removes the temporary file.
+// for as long as this object holds it, which tells a cleaner that its writer still lives, and
+// then marked as our temporary file until it is in place (`MarkTemporary`). A file that will
+// replace an earlier one takes that one's permission bits, and its owner and group where this
+// process may give them. Destroying the object before `Publish` leaves any previous file at
+// `target` as it was and removes the temporary file.
 class TAtomicFile {
 public:
     // Refuses (IsOpen false) a target that exists and is not a regular file or a link to one.
@@ -84,6 +92,11 @@ private:
     bool CreateNameless(const std::string& folder);
     bool CreateNamed(const std::string& folder);
     bool GiveName();
+    // Tries fresh temporary names in `folder`, each registered for the signal handler first,
+    // until `create` makes a file under `TempPath` (it fails with EEXIST while the name is
+    // taken). Otherwise false, with the failure recorded as `step`.
+    bool UnderFreshName(const std::string& folder, const char* step,
+                        const std::function<bool()>& create);
     void Discard();
 
     std::string TargetPath;
@@ -123,7 +136,8 @@ bool IsDeviceOrPipe(const std::string& path);
 // was opened. False when it failed, or when this system cannot say (then flush file by file).
 bool FlushFileSystemOf(int fd);
 
-// Flushes the folder's entries (names created or renamed in it) to the disk.
-bool FlushFolder(const std::string& folder, TFailure& failure);
+// Flushes the folder's entries (names created or renamed in it) to the disk. Gives 0, or the
+// system's error number.
+int FlushFolder(const std::string& folder);
 
 } // namespace parsetta::files

@@ -44,7 +44,8 @@ void FlushPages(std::vector<TPage>& pages) {
 }
 
 // Renames the flushed pages into place and flushes the folders whose entries changed, so that
-// a done page is there after a crash too.
+// a done page is there after a crash too. A page in place stays done when its folder cannot be
+// flushed; its result says so.
 void PublishPages(std::vector<TPage>& pages) {
     std::map<std::string, std::vector<TPage*>> pagesByFolder;
     for (TPage& page : pages) {
@@ -59,10 +60,9 @@ void PublishPages(std::vector<TPage>& pages) {
         page.Output.reset();
     }
     for (const auto& [folder, published] : pagesByFolder) {
-        files::TFailure failure;
-        if (!files::FlushFolder(folder, failure)) {
+        if (const int error = files::FlushFolder(folder)) {
             for (TPage* page : published) {
-                FailPage(*page, failure);
+                page->Result.FolderFlushError = error;
             }
         }
     }

@@ -1,7 +1,9 @@
 #include "TemporaryNames.h"
 
 #include <atomic>
+#include <cerrno>
 #include <random>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace parsetta::files {
@@ -10,7 +12,12 @@ namespace {
 constexpr std::string_view Prefix = ".parsetta-";
 constexpr std::string_view Letters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr std::size_t RandomLetters = 8;
+// Long enough that no person types such a name, nor picks it for a file of their own.
+constexpr std::size_t RandomLetters = 16;
+constexpr std::string_view Suffix = ".tmp";
+// Set on every temporary page once it is created and locked, so that a file a user merely
+// named like one never carries it.
+constexpr const char* MarkName = "user.parsetta.temporary";
 
 // The longest path a slot holds, with its final '\0'.
 constexpr std::size_t SlotPathSize = 1024;
@@ -45,12 +52,29 @@ std::string NewTemporaryPath(const std::string& folder) {
     for (std::size_t i = 0; i < RandomLetters; ++i) {
         path += Letters[generator() % Letters.size()];
     }
+    path += Suffix;
     return path;
 }
 
-bool IsTemporaryName(const std::string& name) {
-    return name.size() == Prefix.size() + RandomLetters && name.starts_with(Prefix) &&
-           name.find_first_not_of(Letters, Prefix.size()) == std::string::npos;
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() != Prefix.size() + RandomLetters + Suffix.size() || !name.starts_with(Prefix) ||
+        !name.ends_with(Suffix)) {
+        return false;
+    }
+    const std::string_view token = name.substr(Prefix.size(), RandomLetters);
+    return token.find_first_not_of(Letters) == std::string_view::npos;
+}
+
+bool MarkTemporary(int fd) {
+    return ::fsetxattr(fd, MarkName, "", 0, 0) == 0;
+}
+
+bool IsMarkedTemporary(int fd) {
+    return ::fgetxattr(fd, MarkName, nullptr, 0) >= 0;
+}
+
+void UnmarkTemporary(int fd) {
+    ::fremovexattr(fd, MarkName);
 }
 
 int RegisterTemporary(const std::string& path) {

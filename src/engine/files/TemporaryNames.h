@@ -1,17 +1,27 @@
-// The names of temporary pages: how they are formed, and the table of those that exist right
-// now, which a signal handler can remove before the process dies.
+// The names and the mark of temporary pages: how they are formed, how a leftover of ours is
+// told from a user's file, and the table of those that have a name right now, which a signal
+// handler can remove before the process dies.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace parsetta::files {
 
 // A fresh name for a temporary page in `folder` ("" or a path ending in "/"):
-// ".parsetta-" and eight letters or digits.
+// ".parsetta-", sixteen letters or digits, ".tmp".
 std::string NewTemporaryPath(const std::string& folder);
 
 // True when `name` (a file name, no folder) has the form `NewTemporaryPath` gives.
-bool IsTemporaryName(const std::string& name);
+bool IsTemporaryName(std::string_view name);
+
+// Marks the open file `fd` as a temporary page of ours (an extended attribute). False where the
+// file system cannot carry the mark: a leftover there is never removed by a later run.
+bool MarkTemporary(int fd);
+// True when the open file `fd` carries the mark.
+bool IsMarkedTemporary(int fd);
+// Takes the mark off a page that is in place.
+void UnmarkTemporary(int fd);
 
 // What `RegisterTemporary` gives instead of a slot.
 inline constexpr int NoFreeSlot = -1; // the file is then not removed on a signal (the next

@@ -38,14 +38,20 @@ struct TFileJob {
 // "no process reads the named pipe". The status texts themselves never change.
 struct TFileResult : TJobResult {
     std::string Detail;
+    // Set on a page that is in place (the status is "done") but whose folder could not be
+    // flushed to the disk afterwards: the system's error number. After a crash such a page may
+    // be absent or its earlier content again. 0 otherwise.
+    int FolderFlushError = 0;
 };
 
-// Reads the document and the template and replaces `job.Output` atomically: the page is written
-// to a temporary file in the output's folder, nameless where the system allows, flushed to the
-// disk and renamed over `job.Output`. On every failure an earlier file at `job.Output` is left
-// exactly as it was and no temporary file remains. An existing `job.Output` that is not a regular
-// file (or a link to one) is refused with `TOutcome::OutOpenFailed` and left alone. A replaced
-// page keeps the permission bits (0777) of the one it replaces.
+// Reads the document and the template and replaces `job.Output` atomically: the page is written to
+// a temporary file in the output's folder, nameless where the system allows, flushed to the disk
+// and renamed over `job.Output`, and then the folder is flushed (a failure there leaves the page
+// done, with `TFileResult::FolderFlushError` set). On every failure an earlier file at `job.Output`
+// is left exactly as it was and no temporary file remains. An existing `job.Output` that is not a
+// regular file (or a link to one) is refused with `TOutcome::OutOpenFailed` and left alone. A
+// replaced page keeps the permission bits (0777) of the one it replaces, and its owner and group
+// where this process may give them (otherwise it belongs to this process's user).
 TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options);
 
 // The same job with the output going to `sink`; `job.Output` is not used.
@@ -77,8 +83,9 @@ struct TGroupLimits {
 // the folders that changed. The promise of `ConvertFile` holds for every page: after a crash
 // at any moment a page is absent, its earlier content, or the complete new page; a page whose
 // flush or rename fails replaces nothing and is reported as "Failed to write OUT-file!", and
-// the others are judged on their own. Used by one thread at a time (it may be filled on one
-// and committed on another).
+// the others are judged on their own. A page that is in place when its folder cannot be flushed
+// is done, with `TFileResult::FolderFlushError` set. Used by one thread at a time (it may be filled
+// on one and committed on another).
 class TOutputGroup {
 public:
     explicit TOutputGroup(TGroupLimits limits = {});
@@ -104,10 +111,15 @@ private:
 };
 
 // Removes from `folder` ("" for the working folder, otherwise ending in "/" or not) the
-// temporary pages that killed runs left: files named as this layer names them, owned by this
+// temporary pages that killed runs left, and only what it can prove to be one: a regular file
+// named as this layer names temporary pages (".parsetta-", sixteen letters or digits, ".tmp"),
+// carrying the extended attribute this layer sets on each when it creates it, owned by this
 // user, that no living writer holds (each writer keeps an exclusive flock on its temporary
-// file). Returns how many were removed.
-std::size_t RemoveLeftoverTemporaries(const std::string& folder);
+// file) and that is none of `inputs` (the run's documents and template, compared as files, not
+// as names). Links, named pipes and other special files are never opened. On a file system
+// without extended attributes nothing is removed. Returns how many were removed.
+std::size_t RemoveLeftoverTemporaries(const std::string& folder,
+                                      const std::vector<std::string>& inputs = {});
 
 // Installs handlers for SIGINT, SIGTERM and SIGHUP (those not ignored) that remove the
 // temporary pages that have a name at that moment, then end the process by the same signal.

@@ -1,0 +1,247 @@
+// A page written beside its target and put in place only when complete.
+#include "FileLayer.h"
+
+#include "TemporaryNames.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace parsetta::files {
+namespace {
+
+void LockExclusively(int fd) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// Gives the nameless file `fd` the name `path`. Through /proc where it is mounted; otherwise
+// AT_EMPTY_PATH, which needs the privilege to open files by descriptor.
+bool LinkNameless(int fd, const std::string& path) {
+    char procPath[64];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, procPath, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return true;
+    }
+#ifdef AT_EMPTY_PATH
+    if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
+        return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+    }
+#endif
+    return false;
+}
+
+// True when a nameless file can be given a name later: through /proc, or by descriptor with
+// the privilege that AT_EMPTY_PATH needs. Otherwise pages take the named way from the start.
+bool CanNameNamelessFiles() {
+    static const bool can = ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0;
+    return can;
+}
+
+// A page that replaces another keeps its owner and group as far as this process may give them,
+// as editors and rsync do: root gives both, another user at least a group of their own. Where
+// it may not, the page stays the writer's.
+bool KeepOwner(int fd, const struct stat& earlier, const struct stat& created) {
+    if (earlier.st_uid == created.st_uid && earlier.st_gid == created.st_gid) {
+        return true;
+    }
+    const auto mayNot = [] { return errno == EPERM || errno == EINVAL; };
+    if (::fchown(fd, earlier.st_uid, earlier.st_gid) == 0) {
+        return true;
+    }
+    if (!mayNot()) {
+        return false;
+    }
+    return earlier.st_gid == created.st_gid ||
+           ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) == 0 || mayNot();
+}
+
+} // namespace
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+TAtomicFile::TAtomicFile(std::string target, TTemporaryKind kind) : TargetPath(std::move(target)) {
+    if (TargetPath.empty()) {
+        Fail("no output named", 0);
+        return;
+    }
+    struct stat info {};
+    const bool exists = ::stat(TargetPath.c_str(), &info) == 0;
+    // A folder, device, pipe or socket is never replaced by a page.
+    if (exists && !S_ISREG(info.st_mode)) {
+        Fail("not a regular file", 0);
+        return;
+    }
+    const std::string folder = FolderOf(TargetPath);
+    const bool nameless = kind == TTemporaryKind::NamelessWherePossible && CreateNameless(folder);
+    if (!nameless && (LastFailure.Step != nullptr || !CreateNamed(folder))) {
+        return;
+    }
+    struct stat created {};
+    if (::fstat(Fd, &created) != 0) {
+        Fail("cannot create a temporary file", errno);
+        Discard();
+        return;
+    }
+    DeviceId = created.st_dev;
+    TargetExisted = exists;
+    if (exists && !KeepOwner(Fd, info, created)) {
+        Fail("cannot set the owner", errno);
+        Discard();
+        return;
+    }
+    // A page that replaces an earlier one keeps that one's permissions, but never its
+    // set-user-ID, set-group-ID or sticky bits: those are not ours to hand on.
+    if (exists && ::fchmod(Fd, info.st_mode & 0777) != 0) {
+        Fail("cannot set the permissions", errno);
+        Discard();
+    }
+}
+
+TAtomicFile::~TAtomicFile() {
+    Discard();
+}
+
+bool TAtomicFile::Fail(const char* step, int error) {
+    LastFailure = {step, error};
+    return false;
+}
+
+// Nameless until complete: a killed process leaves nothing. False with no failure recorded
+// when this file system cannot make nameless files.
+bool TAtomicFile::CreateNameless(const std::string& folder) {
+#ifdef O_TMPFILE
+    if (!CanNameNamelessFiles()) {
+        return false;
+    }
+    Fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (Fd >= 0) {
+        // Marked while it has no name, so that whatever name it gets later, it carries the mark.
+        LockExclusively(Fd);
+        MarkTemporary(Fd);
+        return true;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return Fail("cannot create a temporary file", errno);
+    }
+#else
+    (void)folder;
+#endif
+    return false;
+}
+
+// Where files cannot be nameless: an exclusive new name, never an existing file or link.
+// Unlike mkstemp's 0600 it asks for 0666, so that the umask gives the new page the permissions
+// of any other file the user creates.
+bool TAtomicFile::CreateNamed(const std::string& folder) {
+    return UnderFreshName(folder, "cannot create a temporary file", [this] {
+        Fd = ::open(TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (Fd < 0) {
+            return false;
+        }
+        // Locked before it is marked: a cleaner of leftovers never finds it marked and free.
+        LockExclusively(Fd);
+        MarkTemporary(Fd);
+        return true;
+    });
+}
+
+bool TAtomicFile::UnderFreshName(const std::string& folder, const char* step,
+                                 const std::function<bool()>& create) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        TempPath = NewTemporaryPath(folder);
+        TempSlot = RegisterTemporary(TempPath);
+        if (TempSlot == Stopping) {
+            TempPath.clear();
+            return Fail(step, EINTR);
+        }
+        if (create()) {
+            return true;
+        }
+        const int error = errno;
+        UnregisterTemporary(TempSlot);
+        TempSlot = -1;
+        TempPath.clear();
+        if (error != EEXIST) {
+            return Fail(step, error);
+        }
+    }
+    return Fail(step, EEXIST);
+}
+
+bool TAtomicFile::Write(std::string_view bytes) {
+    int error = 0;
+    if (!WriteAll(Fd, bytes, error)) {
+        return Fail("cannot write", error);
+    }
+    Written += bytes.size();
+    return true;
+}
+
+bool TAtomicFile::Flush() {
+    if (::fsync(Fd) != 0) {
+        Fail("cannot flush to the disk", errno);
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+// A nameless file gets a fresh temporary name first: link cannot replace an existing name, and
+// rename then replaces the target in one step. A kill between the two leaves the complete page
+// under that name, marked: a later run's clean-up removes it rather than put it in place, for
+// the target may have changed meanwhile.
+bool TAtomicFile::GiveName() {
+    return UnderFreshName(FolderOf(TargetPath), "cannot name the temporary file",
+                          [this] { return LinkNameless(Fd, TempPath); });
+}
+
+bool TAtomicFile::Publish() {
+    // A new page gets its name directly: link creates it complete, in one step, and never
+    // replaces a file that appeared meanwhile (that one is replaced by a rename, below).
+    if (TempPath.empty() && !TargetExisted && LinkNameless(Fd, TargetPath)) {
+        UnmarkTemporary(Fd);
+        ::close(Fd);
+        Fd = -1;
+        return true;
+    }
+    if (TempPath.empty() && !GiveName()) {
+        Discard();
+        return false;
+    }
+    if (::rename(TempPath.c_str(), TargetPath.c_str()) != 0) {
+        Fail("cannot rename into place", errno);
+        Discard();
+        return false;
+    }
+    UnregisterTemporary(TempSlot);
+    TempSlot = -1;
+    TempPath.clear();
+    UnmarkTemporary(Fd);
+    // Closing releases the lock only now that no temporary name is left.
+    ::close(Fd);
+    Fd = -1;
+    return true;
+}
+
+void TAtomicFile::Discard() {
+    // The name goes first, while the lock still says that this writer lives.
+    if (!TempPath.empty()) {
+        ::unlink(TempPath.c_str());
+        UnregisterTemporary(TempSlot);
+        TempSlot = -1;
+        TempPath.clear();
+    }
+    if (Fd >= 0) {
+        ::close(Fd);
+        Fd = -1;
+    }
+}
+
+} // namespace parsetta::files

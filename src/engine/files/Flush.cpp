@@ -1,0 +1,47 @@
+// Flushing to the disk: a whole file system at once, or a folder's entries.
+#include "FileLayer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace parsetta::files {
+namespace {
+
+// True when the running kernel's syncfs reports write errors (Linux 5.8 and later).
+bool SyncfsReportsErrors() {
+    static const bool reports = [] {
+        utsname name{};
+        int major = 0;
+        int minor = 0;
+        return ::uname(&name) == 0 && std::sscanf(name.release, "%d.%d", &major, &minor) == 2 &&
+               (major > 5 || (major == 5 && minor >= 8));
+    }();
+    return reports;
+}
+
+} // namespace
+
+bool FlushFileSystemOf(int fd) {
+#ifdef __linux__
+    return SyncfsReportsErrors() && ::syncfs(fd) == 0;
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
+int FlushFolder(const std::string& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+} // namespace parsetta::files
