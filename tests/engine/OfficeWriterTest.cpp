@@ -118,10 +118,12 @@ TEST(OfficeText, PlainRunsBecomeTextThatXmlAllows) {
         {"a cut sequence is one U+FFFD", "\xE2\x82x", "\xEF\xBF\xBDx"},
         {"each lone continuation is one", "\x80\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"a cut sequence at the run's end", "x\xF0\x9F\x98", "x\xEF\xBF\xBD"},
-        {"controls XML refuses are left out",
+        {"controls and DEL are left out",
          "a\x01\x02"
          "b\x7F",
-         "ab\x7F"},
+         "ab"},
+        // One paragraph is one line, as in the page and the text output.
+        {"line breaks are spaces", "a\nb\rc\vd\fe", "a b c d e"},
         {"U+FFFE is left out", "a\xEF\xBF\xBE", "a"},
     };
     for (const auto& c : cases) {
@@ -147,7 +149,7 @@ TEST(OfficeText, ASequenceSplitByModeCodesAloneIsOneCharacter) {
               "<w:p><w:r><w:t xml:space=\"preserve\">\xD8\xA7</w:t></w:r></w:p>");
 }
 
-TEST(OfficeText, TabsLineBreaksAndSpacesKeepTheirPlaces) {
+TEST(OfficeText, TabsAndSpacesKeepTheirPlaces) {
     const std::string document = Body().FarsiOff().Plain("  a\tb  ").EndParagraph().End().Bytes();
     EXPECT_EQ(DocxBody(document, Office(TOutputFormat::Docx)),
               "<w:p><w:r><w:t xml:space=\"preserve\">  a</w:t><w:tab/>"

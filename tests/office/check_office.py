@@ -37,7 +37,8 @@ XHTML = "{http://www.w3.org/1999/xhtml}"
 LO_BATCH = 200
 ARABIC = re.compile("[\u0600-\u06FF\uFB50-\uFDFF\uFE70-\uFEFF]")
 LATIN = re.compile("[A-Za-z]")
-XML_DISALLOWED = re.compile("[\x00-\x08\x0B\x0C\x0E-\x1F\uFFFE\uFFFF]")
+# What the documents leave out: the controls XML does not allow, DEL, U+FFFE and U+FFFF.
+LEFT_OUT = re.compile("[\x00-\x08\x0B\x0C\x0E-\x1F\x7F\uFFFE\uFFFF]")
 # The HTML font sizes (legacy 1..7) that `<font size=+N>` gives, and their points.
 HALF_POINTS = {5: 36, 6: 48, 7: 72}
 NUMBER_LINE = re.compile(rb"<br>\r\n<tt>(\d+)</tt>\r\n<br>\r\n")
@@ -106,7 +107,7 @@ def soffice_to_text(files, outdir, profile):
 
 def expected_paragraphs(text_bytes, html_bytes, numbers):
     """trd2html's text as the document shows it: paragraph by paragraph, with the numbers the
-    HTML gives, bytes that are not UTF-8 as U+FFFD and characters XML does not allow left out."""
+    HTML gives, bytes that are not UTF-8 as U+FFFD and the controls left out."""
     lines = text_bytes.split(b"\n")[:-1]
     body = html_bytes[len(b"<!- farsi ->\r\n"):]
     pieces = NUMBER_LINE.sub(lambda m: b"\0" + m.group(1) + b"\0", body).split(b"\r\n")
@@ -114,7 +115,7 @@ def expected_paragraphs(text_bytes, html_bytes, numbers):
     for line, piece in zip(lines, pieces):
         if numbers and piece.startswith(b"\0"):
             expected.append(piece[1:piece.index(b"\0", 1)].decode())
-        expected.append(XML_DISALLOWED.sub("", line.decode("utf-8", errors="replace")))
+        expected.append(LEFT_OUT.sub("", line.decode("utf-8", errors="replace")))
     return expected
 
 
@@ -148,7 +149,7 @@ def html_looks(html_bytes):
         walk(child, {})
     for ch in body.text or "":
         looks.append((ch, {}))
-    return [(c, key(l)) for c, l in looks if not c.isspace() and not XML_DISALLOWED.match(c)]
+    return [(c, key(l)) for c, l in looks if not c.isspace() and not LEFT_OUT.match(c)]
 
 
 def key(look):

@@ -99,7 +99,7 @@ void TDocxFormat::Text(TLook look, bool farsi, std::string_view text) {
     std::size_t from = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         const char c = i < text.size() ? text[i] : '\t';
-        if (c != '\t' && c != '\n' && c != '\r') {
+        if (c != '\t') {
             continue;
         }
         if (i > from) {
@@ -114,7 +114,7 @@ void TDocxFormat::Text(TLook look, bool farsi, std::string_view text) {
                 Run += "</w:t>";
                 InText = false;
             }
-            Run += c == '\t' ? "<w:tab/>" : "<w:br/>";
+            Run += "<w:tab/>";
         }
         from = i + 1;
     }

@@ -78,8 +78,6 @@ void TOdtFormat::Text(TLook look, bool, std::string_view text) {
             element = "<text:s/>";
         } else if (c == '\t') {
             element = "<text:tab/>";
-        } else if (c == '\n' || c == '\r') {
-            element = "<text:line-break/>";
         } else {
             AfterSpace = false;
             continue;

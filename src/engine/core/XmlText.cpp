@@ -61,9 +61,15 @@ void TUtf8Cleaner::Interrupt(std::string& out) {
 }
 
 void TUtf8Cleaner::Emit(std::uint32_t codePoint, std::string& out) {
+    // A paragraph is one line, as in the page and the text output: the controls that break a
+    // line are a space each; tab stays.
+    if (codePoint >= '\n' && codePoint <= '\r') {
+        out += ' ';
+        return;
+    }
     const bool allowed = codePoint >= 0x20
-                             ? codePoint != 0xFFFE && codePoint != 0xFFFF
-                             : codePoint == '\t' || codePoint == '\n' || codePoint == '\r';
+                             ? codePoint != 0x7F && codePoint != 0xFFFE && codePoint != 0xFFFF
+                             : codePoint == '\t';
     if (allowed) {
         char bytes[4];
         out.append(bytes, static_cast<std::size_t>(

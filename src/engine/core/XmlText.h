@@ -9,8 +9,9 @@ namespace parsetta::core {
 
 // Turns bytes that are meant to be UTF-8 into valid UTF-8 as a browser decodes them: each
 // invalid sequence (its longest start that could still have been valid) becomes one U+FFFD.
-// Characters XML 1.0 does not allow (controls other than tab, line feed and carriage return,
-// U+FFFE and U+FFFF) are left out. A sequence may be split across calls.
+// Line feed, carriage return, vertical tab and form feed become a space each (a paragraph is one
+// line); the other controls but tab, DEL, U+FFFE and U+FFFF are left out (XML 1.0 does not
+// allow most of them). A sequence may be split across calls.
 class TUtf8Cleaner {
 public:
     // Appends the characters of `bytes` to `out`; a sequence left incomplete waits for more.
