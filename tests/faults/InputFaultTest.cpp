@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <parsetta/Files.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "ChildProcess.h"
 #include "FaultFixture.h"
@@ -120,5 +123,26 @@ TEST_P(input_faults, keep_the_earlier_output) {
 
 INSTANTIATE_TEST_SUITE_P(, input_faults, testing::ValuesIn(InputFaults),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A document that exists but finds no descriptor left for it (a batch at the system's limit):
+// the status alone would say that it is missing, so the detail says why it did not open.
+TEST(input_fault_details, no_descriptor_left_for_the_document) {
+    const TFaultFolder folder;
+    const std::string ended = RunInChild({}, [&] {
+        // Every descriptor below the lowest free one is in use: the next open fails (EMFILE).
+        const int lowest = ::dup(0);
+        ::close(lowest);
+        const rlimit noMore{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
+        if (::setrlimit(RLIMIT_NOFILE, &noMore) != 0) {
+            return std::string("setrlimit failed");
+        }
+        const parsetta::TFileJob job{folder.DocPath, folder.TemplatePath, std::nullopt,
+                                     folder.OutPath};
+        const parsetta::TFileResult result = parsetta::ConvertFile(job, {});
+        return std::string(parsetta::StatusText(result.Outcome)) + "(" + result.Detail + ")";
+    });
+    EXPECT_EQ(ended, std::string(Status::TrdOpenFailed) + "(cannot open: Too many open files)");
+    folder.ExpectUntouched();
+}
 
 } // namespace

@@ -47,10 +47,12 @@ bool TemplateMissing(const TFileJob& job, const TConvertOptions& options, const 
     return options.Format == TOutputFormat::Html && !job.TemplateText && !inputs.Template.Opened;
 }
 
-// True when `error` is what the status itself says: a folder that cannot take the page, a disk
-// that is full.
+// True when `error` is what the status itself says: a missing document, a folder that cannot
+// take the page, a disk that is full.
 bool StatusSaysIt(TOutcome outcome, int error) {
     switch (outcome) {
+    case TOutcome::TrdOpenFailed:
+        return error == ENOENT || error == ENOTDIR || error == EACCES || error == EISDIR;
     case TOutcome::OutOpenFailed:
     case TOutcome::HtmAndOutOpenFailed:
         return error == ENOENT || error == ENOTDIR || error == EACCES || error == EROFS;
@@ -79,7 +81,10 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
                                     TFileResult& result) {
     TInputs inputs;
     if (const std::optional<TOutcome> problem = ReadInputs(job, options, true, inputs)) {
-        result.Outcome = *problem;
+        // A document that exists may still not open (no descriptor left): the status alone
+        // would say it is missing.
+        const int openError = inputs.Document.OpenError;
+        FailOutput(result, *problem, {openError != 0 ? "cannot open" : nullptr, openError});
         return nullptr;
     }
     const bool templateMissing = TemplateMissing(job, options, inputs);

@@ -15,6 +15,8 @@ namespace parsetta::files {
 struct TFileRead {
     // False when the file cannot be opened for reading, or names a folder.
     bool Opened = false;
+    // Why the system refused to open it (0 when it opened, or is not a regular file).
+    int OpenError = 0;
     // True when the file holds `sizeLimit` bytes or more; nothing is read then.
     bool TooLarge = false;
     // The file's bytes; empty when the read itself failed.

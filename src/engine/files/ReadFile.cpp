@@ -53,6 +53,7 @@ TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit) {
     // Not blocking: opening a named pipe would otherwise wait for a writer for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
+        result.OpenError = errno;
         return result;
     }
     TFdCloser closer(fd);
