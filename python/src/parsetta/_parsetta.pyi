@@ -1,6 +1,6 @@
 # The native module's types (python/native/Module.cpp).
 import enum
-from typing import Optional, Tuple, Union
+from typing import List, Optional, Tuple, Union
 
 from typing_extensions import Buffer
 
@@ -21,6 +21,7 @@ class Outcome(enum.Enum):
     UNEXPECTED = ...
 
 def status_text(outcome: Outcome) -> str: ...
+def status_line(outcome: Outcome) -> str: ...
 def convert(
     data: Buffer,
     template: Optional[Buffer],
@@ -29,6 +30,7 @@ def convert(
     farsi_yeh: bool,
     font_sizes: bool,
     escape_plain: bool,
+    font: Optional[str],
     decode: bool,
 ) -> Tuple[Outcome, bool, Union[str, bytes, None]]: ...
 def convert_file(
@@ -41,5 +43,18 @@ def convert_file(
     farsi_yeh: bool,
     font_sizes: bool,
     escape_plain: bool,
+    font: Optional[str],
 ) -> Tuple[Outcome, bool, str]: ...
+def convert_group(
+    documents: List[bytes],
+    outputs: List[bytes],
+    template_text: Optional[Buffer],
+    template_path: Optional[bytes],
+    to: str,
+    numbers: bool,
+    farsi_yeh: bool,
+    font_sizes: bool,
+    escape_plain: bool,
+    font: Optional[str],
+) -> List[Tuple[Outcome, bool, str]]: ...
 def output_path_for(document: bytes, to: str) -> bytes: ...
