@@ -69,11 +69,8 @@ std::string PathBytes(const nb::bytes& path) {
 }
 
 // (outcome, cut short, output): the output is None unless the outcome is Done.
-nb::tuple Convert(nb::handle data, nb::handle templateText, std::string_view to, bool numbers,
-                  bool farsiYeh, bool fontSizes, bool escapePlain,
-                  const std::optional<std::string>& font, bool decode) {
-    const TConvertOptions options =
-        MakeOptions(to, numbers, farsiYeh, fontSizes, escapePlain, font);
+nb::tuple Convert(nb::handle data, nb::handle templateText, const TConvertOptions& options,
+                  bool decode) {
     const TBufferView document(data.ptr());
     std::optional<TBufferView> givenTemplate;
     if (!templateText.is_none()) {
@@ -122,10 +119,7 @@ nb::tuple FileOutcome(const TFileResult& result) {
 
 // (outcome, cut short, detail).
 nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output, nb::handle templateText,
-                        nb::handle templatePath, std::string_view to, bool numbers, bool farsiYeh,
-                        bool fontSizes, bool escapePlain, const std::optional<std::string>& font) {
-    const TConvertOptions options =
-        MakeOptions(to, numbers, farsiYeh, fontSizes, escapePlain, font);
+                        nb::handle templatePath, const TConvertOptions& options) {
     TFileJob job = JobWithTemplate(templateText, templatePath, options);
     job.Document = PathBytes(document);
     job.Output = PathBytes(output);
@@ -142,14 +136,10 @@ nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output, nb::
 // (outcome, cut short, detail) per document converted, say how many were taken.
 std::vector<nb::tuple> ConvertGroup(const std::vector<nb::bytes>& documents,
                                     const std::vector<nb::bytes>& outputs, nb::handle templateText,
-                                    nb::handle templatePath, std::string_view to, bool numbers,
-                                    bool farsiYeh, bool fontSizes, bool escapePlain,
-                                    const std::optional<std::string>& font) {
+                                    nb::handle templatePath, const TConvertOptions& options) {
     if (documents.size() != outputs.size()) {
         throw nb::value_error("as many outputs as documents are needed");
     }
-    const TConvertOptions options =
-        MakeOptions(to, numbers, farsiYeh, fontSizes, escapePlain, font);
     TFileJob job = JobWithTemplate(templateText, templatePath, options);
     std::vector<std::pair<std::string, std::string>> paths;
     paths.reserve(documents.size());
@@ -220,16 +210,18 @@ NB_MODULE(_parsetta, module) {
                "The exact status text of an outcome, as trd2html reports it.");
     module.def("status_line", &OneLineStatus, "outcome"_a,
                "The status text of an outcome on one line, as a message.");
-    module.def("convert", &Convert, "data"_a, "template"_a.none(), "to"_a, "numbers"_a,
-               "farsi_yeh"_a, "font_sizes"_a, "escape_plain"_a, "font"_a.none(), "decode"_a,
+    nb::class_<TConvertOptions>(module, "Options",
+                                "A conversion's options, made by options() and passed whole.");
+    module.def("options", &MakeOptions, "to"_a, "numbers"_a, "farsi_yeh"_a, "font_sizes"_a,
+               "escape_plain"_a, "font"_a.none(),
+               "The options of a conversion; ValueError for an unknown format.");
+    module.def("convert", &Convert, "data"_a, "template"_a.none(), "options"_a, "decode"_a,
                "Converts a document held in a buffer; the GIL is released meanwhile.");
     module.def("convert_file", &ConvertFileAt, "document"_a, "output"_a, "template_text"_a.none(),
-               "template_path"_a.none(), "to"_a, "numbers"_a, "farsi_yeh"_a, "font_sizes"_a,
-               "escape_plain"_a, "font"_a.none(),
+               "template_path"_a.none(), "options"_a,
                "Converts a file, replacing the output atomically; the GIL is released meanwhile.");
     module.def("convert_group", &ConvertGroup, "documents"_a, "outputs"_a, "template_text"_a.none(),
-               "template_path"_a.none(), "to"_a, "numbers"_a, "farsi_yeh"_a, "font_sizes"_a,
-               "escape_plain"_a, "font"_a.none(),
+               "template_path"_a.none(), "options"_a,
                "Converts files as one group committed together, up to the group's limits; the "
                "GIL is released meanwhile.");
     module.def("output_path_for", &OutputPath, "document"_a, "to"_a,

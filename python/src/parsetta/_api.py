@@ -35,18 +35,27 @@ def _warn_if_cut_short(cut_short: bool, path: Optional[str], stacklevel: int) ->
         )
 
 
-def check_options(to: str, template: object, escape_plain: bool, font: Optional[str]) -> None:
-    """As on trd2html's command line: an option that the format ``to`` would ignore is a
-    mistake (an unknown ``to`` is left to the engine, which names the known ones)."""
-    if to not in FORMATS:
-        return
-    if to != "html":
+def native_options(
+    to: str,
+    template: object,
+    numbers: bool,
+    farsi_yeh: bool,
+    font_sizes: bool,
+    escape_plain: bool,
+    font: Optional[str],
+) -> _parsetta.Options:
+    """The options for the native functions. As on trd2html's command line, an option that the
+    format ``to`` would ignore is a mistake: ValueError, as for an unknown format."""
+    if to != "html" and to in FORMATS:
         if template is not None:
             raise ValueError(f"a template is for HTML output only, not to={to!r}")
         if escape_plain:
             raise ValueError(f"escape_plain is for HTML output only, not to={to!r}")
-    if font is not None and to not in ("odt", "docx"):
+    if font is not None and to in FORMATS and to not in ("odt", "docx"):
         raise ValueError(f"font is for odt and docx output only, not to={to!r}")
+    return _parsetta.options(
+        to, bool(numbers), bool(farsi_yeh), bool(font_sizes), bool(escape_plain), font
+    )
 
 
 def _template_bytes(template: Union[str, Buffer, None]) -> Optional[Buffer]:
@@ -77,17 +86,9 @@ def _convert(
     decode: bool,
 ) -> Union[str, bytes]:
     """The conversion in memory behind the public functions: str when `decode`, else bytes."""
-    check_options(to, template, escape_plain, font)
+    options = native_options(to, template, numbers, farsi_yeh, font_sizes, escape_plain, font)
     outcome, cut_short, output = _parsetta.convert(
-        data,
-        _template_bytes(template),
-        to,
-        bool(numbers),
-        bool(farsi_yeh),
-        bool(font_sizes),
-        bool(escape_plain),
-        font,
-        decode,
+        data, _template_bytes(template), options, decode
     )
     if outcome != Outcome.DONE:
         raise error_for(outcome)
@@ -205,23 +206,14 @@ def convert_file(
     document or the template), NotTovarelError, TooLargeError, NoMarkerError; each names the
     document in ``.path``. Warns with CutShortWarning when the document was cut short.
     """
-    check_options(to, template, escape_plain, font)
+    options = native_options(to, template, numbers, farsi_yeh, font_sizes, escape_plain, font)
     document = os.fsencode(path)
     target = (
         _parsetta.output_path_for(document, to) if output is None else os.fsencode(output)
     )
     template_text, template_path = template_args(template)
     outcome, cut_short, detail = _parsetta.convert_file(
-        document,
-        target,
-        template_text,
-        template_path,
-        to,
-        bool(numbers),
-        bool(farsi_yeh),
-        bool(font_sizes),
-        bool(escape_plain),
-        font,
+        document, target, template_text, template_path, options
     )
     shown = os.fsdecode(document)
     if outcome != Outcome.DONE:

@@ -11,7 +11,7 @@ from concurrent.futures import ThreadPoolExecutor
 from typing import TYPE_CHECKING, Dict, Iterable, List, Optional, Tuple, Union
 
 from . import _parsetta
-from ._api import check_options, template_args
+from ._api import native_options, template_args
 from ._errors import ConversionError, error_for
 from ._parsetta import Outcome, status_text
 
@@ -103,7 +103,7 @@ def convert_files(
     no warning. Raises ValueError for options that do not go together, OSError when
     ``output_dir`` cannot be created.
     """
-    check_options(to, template, escape_plain, font)
+    options = native_options(to, template, numbers, farsi_yeh, font_sizes, escape_plain, font)
     documents = [os.fsencode(path) for path in paths]
     folder = None if output_dir is None else os.fsencode(output_dir)
     if folder is not None:
@@ -140,12 +140,7 @@ def convert_files(
                 [outputs[i] for i in rest],
                 template_text,
                 template_path,
-                to,
-                bool(numbers),
-                bool(farsi_yeh),
-                bool(font_sizes),
-                bool(escape_plain),
-                font,
+                options,
             )
         return done
 

@@ -22,39 +22,31 @@ class Outcome(enum.Enum):
 
 def status_text(outcome: Outcome) -> str: ...
 def status_line(outcome: Outcome) -> str: ...
-def convert(
-    data: Buffer,
-    template: Optional[Buffer],
+class Options: ...
+
+def options(
     to: str,
     numbers: bool,
     farsi_yeh: bool,
     font_sizes: bool,
     escape_plain: bool,
     font: Optional[str],
-    decode: bool,
+) -> Options: ...
+def convert(
+    data: Buffer, template: Optional[Buffer], options: Options, decode: bool
 ) -> Tuple[Outcome, bool, Union[str, bytes, None]]: ...
 def convert_file(
     document: bytes,
     output: bytes,
     template_text: Optional[Buffer],
     template_path: Optional[bytes],
-    to: str,
-    numbers: bool,
-    farsi_yeh: bool,
-    font_sizes: bool,
-    escape_plain: bool,
-    font: Optional[str],
+    options: Options,
 ) -> Tuple[Outcome, bool, str]: ...
 def convert_group(
     documents: List[bytes],
     outputs: List[bytes],
     template_text: Optional[Buffer],
     template_path: Optional[bytes],
-    to: str,
-    numbers: bool,
-    farsi_yeh: bool,
-    font_sizes: bool,
-    escape_plain: bool,
-    font: Optional[str],
+    options: Options,
 ) -> List[Tuple[Outcome, bool, str]]: ...
 def output_path_for(document: bytes, to: str) -> bytes: ...
