@@ -2,7 +2,8 @@
 """The Python package on the bench archive (5,000 documents of 1 to 48 KiB, the one that
 bench/compare converts): a pool of 1 thread against 2 (the engine lets go of the GIL, so two
 threads should convert nearly twice as fast on 2 cores), and against `trd2html -j 2` on the
-same files.
+same files, with `convert_files` (pages committed in groups, as trd2html commits them) against
+`convert_file` (each page flushed on its own).
 
     usage: python bench/python-speed.py [RUNS]     (default 5; medians of RUNS paired rounds)
 
@@ -70,6 +71,12 @@ def with_convert_file(threads: int, documents: List[pathlib.Path], out: pathlib.
         list(pool.map(one, documents))
 
 
+def with_convert_files(jobs: int, documents: List[pathlib.Path], out: pathlib.Path) -> None:
+    """convert_files: the pages flushed in groups and renamed into place, as trd2html does."""
+    results = parsetta.convert_files(documents, out, jobs=jobs)
+    assert all(result.ok for result in results)
+
+
 def trd2html(jobs: int, documents: List[pathlib.Path], out: pathlib.Path) -> None:
     """trd2html -j N -d OUT: pages flushed in groups, renamed into place."""
     subprocess.run([TRD2HTML, "-q", "-j", str(jobs), "-d", out, *documents], check=True)
@@ -81,6 +88,8 @@ MEASUREMENTS: Dict[str, Callable[[List[pathlib.Path], pathlib.Path], None]] = {
     "python, to files, 1 thread": lambda d, o: to_files(1, d, o),
     "python, to files, 2 threads": lambda d, o: to_files(2, d, o),
     "python, convert_file, 2 threads": lambda d, o: with_convert_file(2, d, o),
+    "python, convert_files, 1 job": lambda d, o: with_convert_files(1, d, o),
+    "python, convert_files, 2 jobs": lambda d, o: with_convert_files(2, d, o),
     "trd2html -j 1": lambda d, o: trd2html(1, d, o),
     "trd2html -j 2": lambda d, o: trd2html(2, d, o),
 }
@@ -141,6 +150,8 @@ def main() -> int:
                                                                 "trd2html -j 2"), "<= 1.3x"),
         ("trd2html -j 2 over python convert_file, 2 threads",
          ratio("python, convert_file, 2 threads", "trd2html -j 2"), "<= 1.3x"),
+        ("trd2html -j 2 over python convert_files, 2 jobs",
+         ratio("python, convert_files, 2 jobs", "trd2html -j 2"), "<= 1.3x"),
     ]
     for goal, value, target in goals:
         bound = float(target[3:-1])

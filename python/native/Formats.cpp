@@ -10,6 +10,8 @@ namespace {
 constexpr std::pair<std::string_view, TOutputFormat> Formats[] = {
     {"html", TOutputFormat::Html},
     {"text", TOutputFormat::Text},
+    {"odt", TOutputFormat::Odt},
+    {"docx", TOutputFormat::Docx},
 };
 
 } // namespace

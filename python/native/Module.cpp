@@ -1,6 +1,7 @@
 // The native half of the `parsetta` package: the byte core and the file layer on Python buffers
 // and paths. The Python half (src/parsetta) turns the outcomes into exceptions and warnings.
 #include <nanobind/nanobind.h>
+#include <nanobind/stl/optional.h>
 #include <nanobind/stl/string.h>
 #include <nanobind/stl/string_view.h>
 #include <nanobind/stl/vector.h>
@@ -8,6 +9,9 @@
 #include <parsetta/BuiltInPage.h>
 #include <parsetta/Core.h>
 #include <parsetta/Files.h>
+#include <parsetta/Outcome.h>
+#include <parsetta/OutputName.h>
+#include <parsetta/Zip.h>
 
 #include <optional>
 #include <string>
@@ -34,14 +38,18 @@ TOutputFormat RequireFormat(std::string_view to) {
     throw nb::value_error(("unknown format '" + std::string(to) + "'; known: " + known).c_str());
 }
 
+// `font` is None for the default font of editable documents.
 TConvertOptions MakeOptions(std::string_view to, bool numbers, bool farsiYeh, bool fontSizes,
-                            bool escapePlain) {
+                            bool escapePlain, const std::optional<std::string>& font) {
     TConvertOptions options;
     options.Format = RequireFormat(to);
     options.NumberParagraphs = numbers;
     options.FarsiYeh = farsiYeh;
     options.FontSizes = fontSizes;
     options.EscapePlainRuns = escapePlain;
+    if (font) {
+        options.Font = *font;
+    }
     return options;
 }
 
@@ -61,9 +69,8 @@ std::string PathBytes(const nb::bytes& path) {
 }
 
 // (outcome, cut short, output): the output is None unless the outcome is Done.
-nb::tuple Convert(nb::handle data, nb::handle templateText, std::string_view to, bool numbers,
-                  bool farsiYeh, bool fontSizes, bool escapePlain, bool decode) {
-    const TConvertOptions options = MakeOptions(to, numbers, farsiYeh, fontSizes, escapePlain);
+nb::tuple Convert(nb::handle data, nb::handle templateText, const TConvertOptions& options,
+                  bool decode) {
     const TBufferView document(data.ptr());
     std::optional<TBufferView> givenTemplate;
     if (!templateText.is_none()) {
@@ -75,7 +82,7 @@ nb::tuple Convert(nb::handle data, nb::handle templateText, std::string_view to,
     TJobResult result;
     {
         nb::gil_scoped_release unlocked;
-        result = ConvertBytes(document.Bytes(), page, options, [&output](std::string_view bytes) {
+        result = ConvertToBytes(document.Bytes(), page, options, [&output](std::string_view bytes) {
             output.append(bytes);
             return true;
         });
@@ -87,31 +94,75 @@ nb::tuple Convert(nb::handle data, nb::handle templateText, std::string_view to,
     return nb::make_tuple(result.Outcome, result.CutShort, converted);
 }
 
-// (outcome, cut short, detail). The template is `templateText` when given, else the file
-// `templatePath` when given, else the built-in page.
-nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output, nb::handle templateText,
-                        nb::handle templatePath, std::string_view to, bool numbers, bool farsiYeh,
-                        bool fontSizes, bool escapePlain) {
-    const TConvertOptions options = MakeOptions(to, numbers, farsiYeh, fontSizes, escapePlain);
+// A job without its document and output: the template is `templateText` when given, else the
+// file `templatePath` when given, else the built-in page (HTML only: the others have none).
+TFileJob JobWithTemplate(nb::handle templateText, nb::handle templatePath,
+                         const TConvertOptions& options) {
     TFileJob job;
-    job.Document = PathBytes(document);
-    job.Output = PathBytes(output);
     if (!templateText.is_none()) {
         job.TemplateText = std::string(TBufferView(templateText.ptr()).Bytes());
     } else if (!templatePath.is_none()) {
         job.Template = PathBytes(nb::cast<nb::bytes>(templatePath));
-    } else {
+    } else if (options.Format == TOutputFormat::Html) {
         job.TemplateText = std::string(BuiltInPage());
     }
+    return job;
+}
+
+// (outcome, cut short, detail) of a file job: what the Python half reports.
+nb::tuple FileOutcome(const TFileResult& result) {
+    return nb::make_tuple(
+        result.Outcome, result.CutShort,
+        nb::steal(PyUnicode_DecodeUTF8(result.Detail.data(),
+                                       static_cast<Py_ssize_t>(result.Detail.size()), "replace")));
+}
+
+// (outcome, cut short, detail).
+nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output, nb::handle templateText,
+                        nb::handle templatePath, const TConvertOptions& options) {
+    TFileJob job = JobWithTemplate(templateText, templatePath, options);
+    job.Document = PathBytes(document);
+    job.Output = PathBytes(output);
     TFileResult result;
     {
         nb::gil_scoped_release unlocked;
         result = ConvertFile(job, options);
     }
-    return nb::make_tuple(
-        result.Outcome, result.CutShort,
-        nb::steal(PyUnicode_DecodeUTF8(result.Detail.data(),
-                                       static_cast<Py_ssize_t>(result.Detail.size()), "replace")));
+    return FileOutcome(result);
+}
+
+// Converts documents[i] into outputs[i] in one group, from the first on, until the group is full
+// or the documents run out, then commits it: one flush for the whole group. The results, one
+// (outcome, cut short, detail) per document converted, say how many were taken.
+std::vector<nb::tuple> ConvertGroup(const std::vector<nb::bytes>& documents,
+                                    const std::vector<nb::bytes>& outputs, nb::handle templateText,
+                                    nb::handle templatePath, const TConvertOptions& options) {
+    if (documents.size() != outputs.size()) {
+        throw nb::value_error("as many outputs as documents are needed");
+    }
+    TFileJob job = JobWithTemplate(templateText, templatePath, options);
+    std::vector<std::pair<std::string, std::string>> paths;
+    paths.reserve(documents.size());
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        paths.emplace_back(PathBytes(documents[i]), PathBytes(outputs[i]));
+    }
+    std::vector<TFileResult> results;
+    {
+        nb::gil_scoped_release unlocked;
+        TOutputGroup group;
+        for (std::size_t i = 0; i < paths.size() && !group.Full(); ++i) {
+            job.Document = std::move(paths[i].first);
+            job.Output = std::move(paths[i].second);
+            group.Add(job, options);
+        }
+        results = group.Commit();
+    }
+    std::vector<nb::tuple> outcomes;
+    outcomes.reserve(results.size());
+    for (const TFileResult& result : results) {
+        outcomes.push_back(FileOutcome(result));
+    }
+    return outcomes;
 }
 
 nb::bytes OutputPath(const nb::bytes& document, std::string_view to) {
@@ -121,6 +172,10 @@ nb::bytes OutputPath(const nb::bytes& document, std::string_view to) {
 
 std::string Status(TOutcome outcome) {
     return std::string(StatusText(outcome));
+}
+
+std::string OneLineStatus(TOutcome outcome) {
+    return StatusLine(outcome);
 }
 
 } // namespace
@@ -153,13 +208,22 @@ NB_MODULE(_parsetta, module) {
 
     module.def("status_text", &Status, "outcome"_a,
                "The exact status text of an outcome, as trd2html reports it.");
-    module.def("convert", &Convert, "data"_a, "template"_a.none(), "to"_a, "numbers"_a,
-               "farsi_yeh"_a, "font_sizes"_a, "escape_plain"_a, "decode"_a,
+    module.def("status_line", &OneLineStatus, "outcome"_a,
+               "The status text of an outcome on one line, as a message.");
+    nb::class_<TConvertOptions>(module, "Options",
+                                "A conversion's options, made by options() and passed whole.");
+    module.def("options", &MakeOptions, "to"_a, "numbers"_a, "farsi_yeh"_a, "font_sizes"_a,
+               "escape_plain"_a, "font"_a.none(),
+               "The options of a conversion; ValueError for an unknown format.");
+    module.def("convert", &Convert, "data"_a, "template"_a.none(), "options"_a, "decode"_a,
                "Converts a document held in a buffer; the GIL is released meanwhile.");
     module.def("convert_file", &ConvertFileAt, "document"_a, "output"_a, "template_text"_a.none(),
-               "template_path"_a.none(), "to"_a, "numbers"_a, "farsi_yeh"_a, "font_sizes"_a,
-               "escape_plain"_a,
+               "template_path"_a.none(), "options"_a,
                "Converts a file, replacing the output atomically; the GIL is released meanwhile.");
+    module.def("convert_group", &ConvertGroup, "documents"_a, "outputs"_a, "template_text"_a.none(),
+               "template_path"_a.none(), "options"_a,
+               "Converts files as one group committed together, up to the group's limits; the "
+               "GIL is released meanwhile.");
     module.def("output_path_for", &OutputPath, "document"_a, "to"_a,
                "The output path trd2html gives a document's path (as bytes).");
 }

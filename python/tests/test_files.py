@@ -70,7 +70,7 @@ FAILURES = {
     "document missing": ("missing.trd", "out.html", None, parsetta.FileError,
                          parsetta.Outcome.TRD_OPEN_FAILED, ["-o", "out.html", "missing.trd"]),
     "document is a folder": ("folder", "out.html", None, parsetta.FileError,
-                             parsetta.Outcome.TRD_OPEN_FAILED, ["-o", "out.html", "folder"]),
+                             parsetta.Outcome.TRD_OPEN_FAILED, None),
     "not a document": ("bad.trd", "out.html", None, parsetta.NotTovarelError,
                        parsetta.Outcome.NOT_TOVAREL, ["-o", "out.html", "bad.trd"]),
     "template missing": ("good.trd", "out.html", "missing.htm", parsetta.FileError,

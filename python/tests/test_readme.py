@@ -52,7 +52,7 @@ def test_one_document_to_text(folder: pathlib.Path, documents: Dict[str, bytes])
     assert run(readme_examples()[0]) == first_line + "\n"
 
 
-def test_a_folder_to_text_with_a_thread_pool(
+def test_a_folder_to_text_files_in_groups(
     folder: pathlib.Path, documents: Dict[str, bytes]
 ) -> None:
     broken = os.path.join("archive", "broken.trd")

@@ -49,3 +49,14 @@ def to_files(path: pathlib.Path, raw: bytes) -> list[pathlib.Path]:
 
 
 version: str = parsetta.__version__
+
+
+def batch(paths: list[pathlib.Path], out: pathlib.Path) -> list[pathlib.Path]:
+    failed = [r.error for r in parsetta.convert_files(paths, out, to="odt", font="Vazirmatn")
+              if not r.ok]
+    for error in failed:
+        if error is not None:
+            raise error
+    office: bytes = parsetta.convert(b"", to="docx", font=None)
+    results: list[parsetta.Result] = parsetta.convert_files(map(str, paths), jobs=2)
+    return [r.output for r in results if r.cut_short or r.outcome is parsetta.Outcome.DONE]

@@ -1,4 +1,5 @@
-"""The four conversions: bytes to text, to HTML, to any format's bytes, and file to file."""
+"""The four conversions: bytes to text, to HTML, to any format's bytes, and file to file; and
+the checks and the template handling that the batch of files shares with them."""
 
 from __future__ import annotations
 
@@ -34,19 +35,43 @@ def _warn_if_cut_short(cut_short: bool, path: Optional[str], stacklevel: int) ->
         )
 
 
-def _check_html_only(to: str, template: object, escape_plain: bool) -> None:
-    # As on trd2html's command line: a template or escaping for another format is a mistake.
+def native_options(
+    to: str,
+    template: object,
+    numbers: bool,
+    farsi_yeh: bool,
+    font_sizes: bool,
+    escape_plain: bool,
+    font: Optional[str],
+) -> _parsetta.Options:
+    """The options for the native functions. As on trd2html's command line, an option that the
+    format ``to`` would ignore is a mistake: ValueError, as for an unknown format."""
     if to != "html" and to in FORMATS:
         if template is not None:
             raise ValueError(f"a template is for HTML output only, not to={to!r}")
         if escape_plain:
             raise ValueError(f"escape_plain is for HTML output only, not to={to!r}")
+    if font is not None and to in FORMATS and to not in ("odt", "docx"):
+        raise ValueError(f"font is for odt and docx output only, not to={to!r}")
+    return _parsetta.options(
+        to, bool(numbers), bool(farsi_yeh), bool(font_sizes), bool(escape_plain), font
+    )
 
 
 def _template_bytes(template: Union[str, Buffer, None]) -> Optional[Buffer]:
     if isinstance(template, str):
         return template.encode("utf-8")
     return template
+
+
+def template_args(
+    template: Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]", None],
+) -> Tuple[Optional[Buffer], Optional[bytes]]:
+    """(template text, template file) for the native file functions: a PathLike is a file to
+    read, a str or bytes the template's text; both None for the built-in page."""
+    if isinstance(template, os.PathLike):
+        return None, os.fsencode(template)
+    return _template_bytes(template), None
 
 
 def _convert(
@@ -57,19 +82,13 @@ def _convert(
     farsi_yeh: bool,
     font_sizes: bool,
     escape_plain: bool,
+    font: Optional[str],
     decode: bool,
 ) -> Union[str, bytes]:
     """The conversion in memory behind the public functions: str when `decode`, else bytes."""
-    _check_html_only(to, template, escape_plain)
+    options = native_options(to, template, numbers, farsi_yeh, font_sizes, escape_plain, font)
     outcome, cut_short, output = _parsetta.convert(
-        data,
-        _template_bytes(template),
-        to,
-        bool(numbers),
-        bool(farsi_yeh),
-        bool(font_sizes),
-        bool(escape_plain),
-        decode,
+        data, _template_bytes(template), options, decode
     )
     if outcome != Outcome.DONE:
         raise error_for(outcome)
@@ -93,7 +112,7 @@ def to_text(data: Buffer, *, farsi_yeh: bool = False) -> str:
 
     >>> text = parsetta.to_text(pathlib.Path("letter.trd").read_bytes(), farsi_yeh=True)
     """
-    text = _convert(data, None, "text", True, farsi_yeh, False, False, decode=True)
+    text = _convert(data, None, "text", True, farsi_yeh, False, False, None, decode=True)
     assert isinstance(text, str)
     return text
 
@@ -124,7 +143,7 @@ def to_html(
     with CutShortWarning when the document was cut short.
     """
     page = _convert(
-        data, template, "html", numbers, farsi_yeh, font_sizes, escape_plain, decode=True
+        data, template, "html", numbers, farsi_yeh, font_sizes, escape_plain, None, decode=True
     )
     assert isinstance(page, str)
     return page
@@ -139,18 +158,22 @@ def convert(
     farsi_yeh: bool = False,
     font_sizes: bool = False,
     escape_plain: bool = False,
+    font: Optional[str] = None,
 ) -> bytes:
     """The document in ``data`` converted to the format ``to`` (one of ``parsetta.FORMATS``:
-    "html", "text"), as exact bytes: byte for byte what ``trd2html --to FORMAT`` writes.
+    "html", "text", "odt", "docx"), as exact bytes: byte for byte what ``trd2html --to FORMAT``
+    writes. "odt" and "docx" give editable documents (OpenDocument text, Word), zip files.
 
     The options are those of :func:`to_html`; ``template`` and ``escape_plain`` are for HTML
-    only (ValueError otherwise), ``numbers`` and ``font_sizes`` do not change text.
+    only (ValueError otherwise), ``numbers`` and ``font_sizes`` do not change text. ``font`` is
+    the font that odt and docx documents name (None: Tahoma), for those two only (ValueError
+    otherwise).
 
     Raises ValueError for an unknown format, ConversionError's subclasses for a document that
     cannot be converted; warns with CutShortWarning when the document was cut short.
     """
     output = _convert(
-        data, template, to, numbers, farsi_yeh, font_sizes, escape_plain, decode=False
+        data, template, to, numbers, farsi_yeh, font_sizes, escape_plain, font, decode=False
     )
     assert isinstance(output, bytes)
     return output
@@ -166,11 +189,12 @@ def convert_file(
     farsi_yeh: bool = False,
     font_sizes: bool = False,
     escape_plain: bool = False,
+    font: Optional[str] = None,
 ) -> pathlib.Path:
     """Converts the document at ``path`` into the file ``output`` and returns the output's path.
 
-    Without ``output`` the name is trd2html's: ``letter.trd`` gives ``letter.html`` (``.txt``
-    for text) next to it. Paths are str, bytes or os.PathLike. ``template`` is the template's
+    Without ``output`` the name is trd2html's: ``letter.trd`` gives ``letter.html`` (``.txt``,
+    ``.odt``, ``.docx`` for the other formats) next to it. Paths are str, bytes or os.PathLike. ``template`` is the template's
     text (str or bytes, as in :func:`to_html`) or, as an os.PathLike, a template file to read;
     None is the built-in page. The other options are those of :func:`convert`.
 
@@ -182,27 +206,14 @@ def convert_file(
     document or the template), NotTovarelError, TooLargeError, NoMarkerError; each names the
     document in ``.path``. Warns with CutShortWarning when the document was cut short.
     """
-    _check_html_only(to, template, escape_plain)
+    options = native_options(to, template, numbers, farsi_yeh, font_sizes, escape_plain, font)
     document = os.fsencode(path)
     target = (
         _parsetta.output_path_for(document, to) if output is None else os.fsencode(output)
     )
-    template_text: Optional[Buffer] = None
-    template_path: Optional[bytes] = None
-    if isinstance(template, os.PathLike):
-        template_path = os.fsencode(template)
-    elif template is not None:
-        template_text = _template_bytes(template)
+    template_text, template_path = template_args(template)
     outcome, cut_short, detail = _parsetta.convert_file(
-        document,
-        target,
-        template_text,
-        template_path,
-        to,
-        bool(numbers),
-        bool(farsi_yeh),
-        bool(font_sizes),
-        bool(escape_plain),
+        document, target, template_text, template_path, options
     )
     shown = os.fsdecode(document)
     if outcome != Outcome.DONE:

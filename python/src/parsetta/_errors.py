@@ -4,7 +4,7 @@ from __future__ import annotations
 
 from typing import Optional, Tuple
 
-from ._parsetta import Outcome, status_text
+from ._parsetta import Outcome, status_line, status_text
 
 
 class ConversionError(Exception):
@@ -27,7 +27,7 @@ class ConversionError(Exception):
         self.status = status_text(outcome)
         self.detail = detail
         self.path = path
-        message = " ".join(self.status.split("\r\n")).strip()
+        message = status_line(outcome)
         if detail:
             message += f" ({detail})"
         if path is not None:
@@ -54,7 +54,8 @@ class NoMarkerError(ConversionError):
 class FileError(ConversionError):
     """A file could not be read or written: the document or the template cannot be read, the
     output cannot be created or written, or the output would replace the document or the
-    template. An earlier output is left exactly as it was."""
+    template (or, in :func:`parsetta.convert_files`, an earlier document's output). An earlier
+    output is left exactly as it was."""
 
 
 class CutShortWarning(UserWarning):

@@ -1,6 +1,6 @@
 # The native module's types (python/native/Module.cpp).
 import enum
-from typing import Optional, Tuple, Union
+from typing import List, Optional, Tuple, Union
 
 from typing_extensions import Buffer
 
@@ -21,25 +21,32 @@ class Outcome(enum.Enum):
     UNEXPECTED = ...
 
 def status_text(outcome: Outcome) -> str: ...
-def convert(
-    data: Buffer,
-    template: Optional[Buffer],
+def status_line(outcome: Outcome) -> str: ...
+class Options: ...
+
+def options(
     to: str,
     numbers: bool,
     farsi_yeh: bool,
     font_sizes: bool,
     escape_plain: bool,
-    decode: bool,
+    font: Optional[str],
+) -> Options: ...
+def convert(
+    data: Buffer, template: Optional[Buffer], options: Options, decode: bool
 ) -> Tuple[Outcome, bool, Union[str, bytes, None]]: ...
 def convert_file(
     document: bytes,
     output: bytes,
     template_text: Optional[Buffer],
     template_path: Optional[bytes],
-    to: str,
-    numbers: bool,
-    farsi_yeh: bool,
-    font_sizes: bool,
-    escape_plain: bool,
+    options: Options,
 ) -> Tuple[Outcome, bool, str]: ...
+def convert_group(
+    documents: List[bytes],
+    outputs: List[bytes],
+    template_text: Optional[Buffer],
+    template_path: Optional[bytes],
+    options: Options,
+) -> List[Tuple[Outcome, bool, str]]: ...
 def output_path_for(document: bytes, to: str) -> bytes: ...

@@ -1,0 +1,146 @@
+"""convert_files: trd2html's names and bytes for a batch, a result per document where failures
+do not stop the others, and groups that stay within the process's descriptors."""
+
+from __future__ import annotations
+
+import pathlib
+import resource
+from typing import Dict, Iterator, List
+
+import pytest
+
+import parsetta
+from conftest import Trd2Html
+
+TEMPLATE = "<html><body>\n<!- farsi ->\n</body></html>\n"
+
+
+def _tree(folder: pathlib.Path, documents: Dict[str, bytes]) -> List[pathlib.Path]:
+    folder.mkdir()
+    paths = []
+    for name, document in documents.items():
+        (folder / f"{name}.trd").write_bytes(document)
+        paths.append(folder / f"{name}.trd")
+    return paths
+
+
+def _files(folder: pathlib.Path) -> Dict[str, bytes]:
+    return {p.name: p.read_bytes() for p in sorted(folder.iterdir()) if p.is_file()}
+
+
+# The options, and trd2html's arguments for the same.
+CASES = {
+    "html": ({}, []),
+    "html with a template file": (
+        {"template": "PAGE", "numbers": False, "escape_plain": True},
+        ["-t", "PAGE", "--no-numbers", "--escape-plain"],
+    ),
+    "text": ({"to": "text", "farsi_yeh": True}, ["--to", "text", "--farsi-yeh"]),
+    "odt": ({"to": "odt", "font": "Vazirmatn"}, ["--to", "odt", "--font", "Vazirmatn"]),
+    "docx": ({"to": "docx", "font_sizes": True}, ["--to", "docx", "--font-size"]),
+}
+
+
+@pytest.mark.parametrize("case", CASES)
+def test_a_batch_writes_what_trd2html_writes(
+    documents: Dict[str, bytes], trd2html: Trd2Html, tmp_path: pathlib.Path, case: str
+) -> None:
+    options, args = CASES[case]
+    page = tmp_path / "page.htm"
+    page.write_text(TEMPLATE)
+    if options.get("template") == "PAGE":
+        options = {**options, "template": page}
+        args = [str(page) if arg == "PAGE" else arg for arg in args]
+    paths = _tree(tmp_path / "archive", documents)
+    ran = trd2html.run([*args, "-d", tmp_path / "theirs", *paths], tmp_path)
+    assert ran.returncode == 0, ran.stderr
+
+    for jobs in (1, 2):
+        ours = tmp_path / f"ours{jobs}"
+        results = parsetta.convert_files(paths, ours, jobs=jobs, **options)  # type: ignore[arg-type]
+        assert [r.path for r in results] == [str(p) for p in paths]
+        assert all(r.ok and r.status == "   DONE!" and r.error is None for r in results)
+        assert [r.output.parent for r in results] == [ours] * len(paths)
+        assert _files(ours) == _files(tmp_path / "theirs")
+
+    # Without a folder each output lands next to its document.
+    results = parsetta.convert_files([str(p) for p in paths], **options)  # type: ignore[arg-type]
+    assert {r.output.name for r in results} == set(_files(tmp_path / "theirs"))
+    assert {k: v for k, v in _files(tmp_path / "archive").items() if not k.endswith(".trd")} == (
+        _files(tmp_path / "theirs")
+    )
+
+
+def test_a_mixed_folder_gives_a_result_per_document_and_keeps_earlier_pages(
+    documents: Dict[str, bytes], trd2html: Trd2Html, tmp_path: pathlib.Path
+) -> None:
+    archive = tmp_path / "archive"
+    archive.mkdir()
+    (archive / "good.trd").write_bytes(documents["sample"])
+    (archive / "bad.trd").write_bytes(b"%PDF-1.4\n" + bytes(range(256)))
+    (archive / "cut.trd").write_bytes(documents["styles"][:-5])
+    (archive / "same.trd").write_bytes(documents["bare"])
+    (archive / "same.TRD").write_bytes(documents["styles"])
+    (archive / "late.trd").write_bytes(documents["latin1"])
+    out = tmp_path / "out"
+    out.mkdir()
+    (out / "bad.html").write_bytes(b"an earlier page")
+    (out / "gone.html").mkdir()  # an output that is a folder is refused, never replaced
+    (archive / "gone.trd").write_bytes(documents["bare"])
+    paths = [archive / n for n in ("good.trd", "bad.trd", "missing.trd", "cut.trd", "same.trd",
+                                   "same.TRD", "late.trd", "gone.trd")]
+
+    results = parsetta.convert_files(paths, out, jobs=2)
+
+    outcomes = {pathlib.Path(r.path).name: r.outcome for r in results}
+    O = parsetta.Outcome
+    assert outcomes == {
+        "good.trd": O.DONE, "bad.trd": O.NOT_TOVAREL, "missing.trd": O.TRD_OPEN_FAILED,
+        "cut.trd": O.DONE, "same.trd": O.DONE, "same.TRD": O.REPLACES_INPUT, "late.trd": O.DONE,
+        "gone.trd": O.OUT_OPEN_FAILED,
+    }
+    by_name = {pathlib.Path(r.path).name: r for r in results}
+    assert [r.cut_short for r in results] == [r.path.endswith("cut.trd") for r in results]
+    assert by_name["same.TRD"].detail == f"already the output of {archive / 'same.trd'}"
+    assert by_name["bad.trd"].status == "Input file is not Tovarel file!"
+    error = by_name["missing.trd"].error
+    assert isinstance(error, parsetta.FileError) and error.path == str(archive / "missing.trd")
+    assert isinstance(by_name["bad.trd"].error, parsetta.NotTovarelError)
+
+    # The earlier page of a failed document is kept; the others are trd2html's.
+    assert (out / "bad.html").read_bytes() == b"an earlier page"
+    assert (out / "gone.html").is_dir()
+    theirs = tmp_path / "theirs"
+    ran = trd2html.run(["-d", theirs, *paths], tmp_path)
+    assert ran.returncode == 1
+    for name in ("good.html", "cut.html", "same.html", "late.html"):
+        assert (out / name).read_bytes() == (theirs / name).read_bytes(), name
+    assert (out / "same.html").read_bytes() == parsetta.convert(documents["bare"])
+
+
+@pytest.fixture
+def few_descriptors() -> Iterator[None]:
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (100, hard))
+    yield
+    resource.setrlimit(resource.RLIMIT_NOFILE, (soft, hard))
+
+
+def test_groups_stay_within_the_descriptors(
+    documents: Dict[str, bytes], tmp_path: pathlib.Path, few_descriptors: None
+) -> None:
+    # 300 pages: more than the process may hold open at once, so several groups per thread.
+    archive = tmp_path / "archive"
+    archive.mkdir()
+    paths = []
+    for number in range(300):
+        paths.append(archive / f"{number:03}.trd")
+        paths[-1].write_bytes(documents["bare"])
+    results = parsetta.convert_files(paths, tmp_path / "out", to="text", jobs=2)
+    assert [r.outcome for r in results] == [parsetta.Outcome.DONE] * 300
+    expected = parsetta.convert(documents["bare"], to="text")
+    assert all(r.output.read_bytes() == expected for r in results)
+
+
+def test_nothing_to_convert_gives_no_result(tmp_path: pathlib.Path) -> None:
+    assert parsetta.convert_files([], tmp_path / "out") == []

@@ -1,0 +1,96 @@
+"""The editable documents (odt, docx): trd2html's bytes for every option, zip files of the
+right kind, and the options that do not go with them refused as trd2html refuses them."""
+
+from __future__ import annotations
+
+import io
+import itertools
+import pathlib
+import zipfile
+from typing import Dict, List, Optional
+
+import pytest
+
+import parsetta
+from conftest import Trd2Html
+
+OFFICE = ["odt", "docx"]
+
+
+@pytest.mark.parametrize("to", OFFICE)
+def test_office_documents_are_trd2htmls_for_every_option(
+    documents: Dict[str, bytes], trd2html: Trd2Html, tmp_path: pathlib.Path, to: str
+) -> None:
+    fonts: List[Optional[str]] = [None, "Vazirmatn"]
+    for name, document in documents.items():
+        for numbers, farsi_yeh, font_sizes, font in itertools.product(
+            [True, False], [True, False], [True, False], fonts
+        ):
+            args = [
+                "--to", to,
+                "--numbers" if numbers else "--no-numbers",
+                "--farsi-yeh" if farsi_yeh else "--arabic-yeh",
+                "--font-size" if font_sizes else "--no-font-size",
+                *(["--font", font] if font is not None else []),
+            ]
+            expected = trd2html.output(document, args, tmp_path)
+            converted = parsetta.convert(
+                document, to=to, numbers=numbers, farsi_yeh=farsi_yeh, font_sizes=font_sizes,
+                font=font,
+            )
+            assert converted == expected, f"{name} {args}"
+
+
+def test_office_documents_are_zip_files_of_their_kind(documents: Dict[str, bytes]) -> None:
+    odt = zipfile.ZipFile(io.BytesIO(parsetta.convert(documents["sample"], to="odt")))
+    first = odt.infolist()[0]
+    assert first.filename == "mimetype"
+    assert first.compress_type == zipfile.ZIP_STORED
+    assert odt.read("mimetype") == b"application/vnd.oasis.opendocument.text"
+    assert odt.testzip() is None
+
+    docx = zipfile.ZipFile(
+        io.BytesIO(parsetta.convert(documents["sample"], to="docx", font="Vazirmatn"))
+    )
+    assert "[Content_Types].xml" in docx.namelist()
+    assert docx.testzip() is None
+    # The font chosen is the one the document names.
+    assert any(b'"Vazirmatn"' in docx.read(entry) for entry in docx.namelist())
+
+
+@pytest.mark.parametrize("to", OFFICE)
+def test_convert_file_writes_office_documents_under_trd2htmls_name(
+    documents: Dict[str, bytes], trd2html: Trd2Html, tmp_path: pathlib.Path, to: str
+) -> None:
+    (tmp_path / "letter.trd").write_bytes(documents["styles"])
+    written = parsetta.convert_file(tmp_path / "letter.trd", to=to, font="Vazirmatn")
+    assert written == tmp_path / f"letter.{to}"
+    expected = trd2html.output(documents["styles"], ["--to", to, "--font", "Vazirmatn"], tmp_path)
+    assert written.read_bytes() == expected
+
+
+# Options with a format that would ignore them, and trd2html's arguments for the same.
+REFUSED = {
+    "font with html": (dict(to="html", font="Vazirmatn"), ["--font", "Vazirmatn"]),
+    "font with text": (dict(to="text", font="Vazirmatn"), ["--to", "text", "--font", "Vazirmatn"]),
+    "template with odt": (dict(to="odt", template="<!- farsi ->"), ["--to", "odt", "-t", "t.htm"]),
+    "escaping with docx": (dict(to="docx", escape_plain=True), ["--to", "docx", "--escape-plain"]),
+}
+
+
+@pytest.mark.parametrize("case", REFUSED)
+def test_options_the_format_would_ignore_are_refused(
+    documents: Dict[str, bytes], trd2html: Trd2Html, tmp_path: pathlib.Path, case: str
+) -> None:
+    options, args = REFUSED[case]
+    (tmp_path / "t.htm").write_text("<!- farsi ->")
+    (tmp_path / "in.trd").write_bytes(documents["bare"])
+    assert trd2html.run([*args, "in.trd"], tmp_path).returncode == 2
+    for call in (
+        lambda: parsetta.convert(documents["bare"], **options),  # type: ignore[arg-type]
+        lambda: parsetta.convert_file(tmp_path / "in.trd", **options),  # type: ignore[arg-type]
+        lambda: parsetta.convert_files([tmp_path / "in.trd"], **options),  # type: ignore[arg-type]
+    ):
+        with pytest.raises(ValueError):
+            call()
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["in.trd", "t.htm"]
