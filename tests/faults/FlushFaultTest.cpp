@@ -89,20 +89,20 @@ struct TPageFolder {
 struct TInjection {
     enum { Fiu, Preload } Tool;
     // A libfiu control command, or the preload library's rules.
-    std::string Spec;
+    std::string Rules;
 };
 
 std::vector<std::string> Injected(const TInjection& fault, const std::string& log,
                                   const std::vector<std::string>& program) {
-    return fault.Tool == TInjection::Fiu ? UnderFiu({fault.Spec}, program)
-                                         : UnderPreload(fault.Spec, log, program);
+    return fault.Tool == TInjection::Fiu ? UnderFiu({fault.Rules}, program)
+                                         : UnderPreload(fault.Rules, log, program);
 }
 
-TInjection Fiu(const std::string& spec) {
-    return {TInjection::Fiu, spec};
+TInjection Fiu(const std::string& rules) {
+    return {TInjection::Fiu, rules};
 }
-TInjection Preload(const std::string& spec) {
-    return {TInjection::Preload, spec};
+TInjection Preload(const std::string& rules) {
+    return {TInjection::Preload, rules};
 }
 
 constexpr std::string_view WriteFailed = "Failed to write OUT-file!";
