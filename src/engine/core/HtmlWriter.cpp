@@ -138,7 +138,8 @@ THtmlWriter::THtmlWriter(const TConvertOptions& options, const TFontStyles& styl
                          TChunkedOutput& out)
     : NumberParagraphs(options.NumberParagraphs), Tags(HtmlStyleTagTable(styles)),
       Looks(LooksOf(Tags)), Chars{&HtmlChars(options.FarsiYeh),
-                                  options.EscapePlainRuns ? &EscapedPlainBytes() : nullptr, &Looks},
+                                  options.EscapePlainRuns ? &EscapedPlainBytes() : nullptr, &Looks,
+                                  &Tags},
       Out(out) {}
 
 TStyleTags THtmlWriter::TagsOf(int font) const {
@@ -178,11 +179,8 @@ TParagraphSink THtmlWriter::Paragraphs() {
                 ++Number;
             },
             [this](std::string_view bytes) { Out.Append(bytes); },
-            [this](int closeFont, int openFont) {
-                Out.Append(TagsOf(closeFont).Close);
-                Out.Append(TagsOf(openFont).Open);
-            },
-            [this] { Separator = LineEnd; }};
+            // The tags are in the decoded bytes.
+            [](int, int) {}, [this] { Separator = LineEnd; }};
 }
 
 void THtmlWriter::Finish(int openFont) {

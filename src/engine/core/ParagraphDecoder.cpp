@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace parsetta::core {
 namespace {
@@ -88,7 +89,7 @@ public:
     // A style switch or run change after the bytes written so far; `shows` when it writes
     // something of its own (a tag), which makes the paragraph not blank.
     void Change(TChange change, bool shows = false) {
-        Shown = Shown || shows;
+        Show(shows);
         if (!Streams) {
             change.At = Used;
             Changes->push_back(change);
@@ -97,6 +98,8 @@ public:
             Deliver({}, {change}, *Live);
         }
     }
+    // Something was written that makes the paragraph not blank, whatever its bytes.
+    void Show(bool shows) { Shown = Shown || shows; }
     std::string_view Written() const { return {Room.data(), Used}; }
     // Whether a change that shows was met.
     bool ShownChange() const { return Shown; }
@@ -121,7 +124,42 @@ TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rende
       PlainStretch(rendering.PlainChars != nullptr
                        ? MakeStretchTable(*rendering.PlainChars, PlainRunStops)
                        : TStretchTable{}),
-      Stretch(MapStretchOn(ChosenStretchPath())) {}
+      Stretch(MapStretchOn(ChosenStretchPath())), Tags(InlineTagsOf(rendering.Tags)) {}
+
+std::unique_ptr<const TParagraphDecoder::TInlineTags>
+TParagraphDecoder::InlineTagsOf(const TStyleTagTable* tags) {
+    if (tags == nullptr) {
+        return nullptr;
+    }
+    auto texts = std::make_unique<TInlineTags>();
+    auto put = [](TTagText& text, std::string_view tag) {
+        if (tag.size() > MaxTagLength) {
+            throw std::length_error("a style's tag is longer than the decoder takes");
+        }
+        std::copy(tag.begin(), tag.end(), text.Bytes.begin());
+        text.Length = static_cast<std::uint8_t>(tag.size());
+    };
+    for (std::size_t font = 0; font < tags->size(); ++font) {
+        put(texts->Open[font + 1], (*tags)[font].Open);
+        put(texts->Close[font + 1], (*tags)[font].Close);
+    }
+    return texts;
+}
+
+void TParagraphDecoder::SwitchStyle(TRoom& out, int closeFont, int openFont, bool shows) {
+    if (!Tags) {
+        out.Change({0, closeFont, openFont, -1}, shows);
+        return;
+    }
+    const TTagText& close = Tags->Close[static_cast<std::size_t>(closeFont + 1)];
+    const TTagText& open = Tags->Open[static_cast<std::size_t>(openFont + 1)];
+    char* at = out.Reserve(2 * sizeof(TTagText));
+    std::memcpy(at, &close, sizeof close);
+    at += close.Length;
+    std::memcpy(at, &open, sizeof open);
+    out.MoveTo(at + open.Length);
+    out.Show(shows);
+}
 
 TFontLooks LooksOf(const TStyleTagTable& tags) {
     TFontLooks looks{};
@@ -256,8 +294,8 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
                 continue;
             }
             if ((*Rendering.Looks)[argument] != LookOf(state.ChosenFont)) {
-                out.Change({0, state.OpenFont, argument, -1},
-                           LookOf(state.OpenFont) != 0 || (*Rendering.Looks)[argument] != 0);
+                SwitchStyle(out, state.OpenFont, argument,
+                            LookOf(state.OpenFont) != 0 || (*Rendering.Looks)[argument] != 0);
                 state.ChosenFont = state.OpenFont = argument;
             }
             continue;
@@ -279,7 +317,7 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
     if (outcome.SawCharacter) {
         WriteDigits(out);
         if (closing != NoFont) {
-            out.Change({0, closing, NoFont, -1}, LookOf(closing) != 0);
+            SwitchStyle(out, closing, NoFont, LookOf(closing) != 0);
         }
     }
     DigitRun.clear();
