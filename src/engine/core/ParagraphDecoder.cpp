@@ -245,12 +245,14 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
     DigitRun.clear();
     const std::uint8_t* const data = Doc.Data;
     std::int32_t pos = state.Pos;
+    // The run's mode in a local, which the bytes written cannot alias: it is read at every stop.
+    bool farsi = state.FarsiMode;
     if (TellsRuns) {
-        out.Change({0, NoFont, NoFont, state.FarsiMode});
+        out.Change({0, NoFont, NoFont, farsi});
     }
 
     while (pos < end) {
-        const std::array<bool, 256>& stops = state.FarsiMode ? FarsiRunStops : PlainRunStops;
+        const std::array<bool, 256>& stops = farsi ? FarsiRunStops : PlainRunStops;
         const std::uint8_t first = data[pos];
         if (!stops[first]) {
             // A stretch of characters, most of a document: each byte is looked at once.
@@ -258,12 +260,12 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
             const std::uint8_t* next = data + pos;
             const std::uint8_t* const last =
                 data + (end - pos > MaxStretch ? pos + MaxStretch : end);
-            if (state.FarsiMode && !DigitRun.empty()) {
+            if (farsi && !DigitRun.empty()) {
                 WriteDigits(out);
             }
-            if (state.FarsiMode || Rendering.PlainChars != nullptr) {
+            if (farsi || Rendering.PlainChars != nullptr) {
                 char* at = out.Reserve(static_cast<std::size_t>(last - next) * sizeof(TCharEntry));
-                next = Stretch(next, last, state.FarsiMode ? FarsiStretch : PlainStretch, at);
+                next = Stretch(next, last, farsi ? FarsiStretch : PlainStretch, at);
                 out.MoveTo(at);
             } else {
                 const std::uint8_t* const from = next;
@@ -277,6 +279,7 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
         if (first == EndByte) {
             // The document's text ends inside this paragraph: nothing of it is written.
             state.Pos = pos + 1;
+            state.FarsiMode = farsi;
             outcome.MetEndByte = true;
             DigitRun.clear();
             return outcome;
@@ -287,9 +290,9 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
             }
             const std::uint8_t argument = data[pos++];
             if (first == ModeCode) {
-                state.FarsiMode = argument == FarsiModeByte;
+                farsi = argument == FarsiModeByte;
                 if (TellsRuns) {
-                    out.Change({0, NoFont, NoFont, state.FarsiMode});
+                    out.Change({0, NoFont, NoFont, farsi});
                 }
                 continue;
             }
@@ -305,9 +308,16 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
         const std::int32_t digitsFrom = pos;
         while (++pos < end && data[pos] >= '0' && data[pos] <= '9') {
         }
-        DigitRun.emplace_back(digitsFrom, pos);
+        if (DigitRun.empty() && pos < end && !FarsiRunStops[data[pos]]) {
+            // A number alone between characters, most numbers: the characters after it would
+            // write it first, so it is written now, without keeping its place.
+            WriteReversed(out, digitsFrom, pos);
+        } else {
+            DigitRun.emplace_back(digitsFrom, pos);
+        }
     }
 
+    state.FarsiMode = farsi;
     state.Pos = end + step;
     // A style stays open into the next paragraph unless that one starts by choosing a font.
     int closing = NoFont;
@@ -327,17 +337,22 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
 // The digits of a Farsi number are stored last digit first: they are written in reverse.
 void TParagraphDecoder::WriteDigits(TRoom& out) {
     for (auto stretch = DigitRun.rbegin(); stretch != DigitRun.rend(); ++stretch) {
-        std::int32_t digit = stretch->second;
-        while (digit > stretch->first) {
-            const std::int32_t count = std::min(digit - stretch->first, MaxStretch);
-            char* at = out.Reserve(static_cast<std::size_t>(count) * sizeof(TCharEntry));
-            for (const std::int32_t stop = digit - count; digit > stop;) {
-                at = TRoom::WriteEntry(at, (*Rendering.FarsiChars)[Doc.Data[--digit]]);
-            }
-            out.MoveTo(at);
-        }
+        WriteReversed(out, stretch->first, stretch->second);
     }
     DigitRun.clear();
+}
+
+void TParagraphDecoder::WriteReversed(TRoom& out, std::int32_t from, std::int32_t to) {
+    const TCharTable& chars = *Rendering.FarsiChars;
+    const std::uint8_t* const data = Doc.Data;
+    while (to > from) {
+        const std::int32_t count = std::min(to - from, MaxStretch);
+        char* at = out.Reserve(static_cast<std::size_t>(count) * sizeof(TCharEntry));
+        for (const std::int32_t stop = to - count; to > stop;) {
+            at = TRoom::WriteEntry(at, chars[data[--to]]);
+        }
+        out.MoveTo(at);
+    }
 }
 
 void TParagraphDecoder::Deliver(std::string_view text, const std::vector<TChange>& changes,

@@ -125,6 +125,8 @@ private:
 
     TOutcome DecodeParagraph(TDecoderState& state, std::int32_t end, std::int32_t step, TRoom& out);
     void WriteDigits(TRoom& out);
+    // The entries of the document's bytes `from` to `to`, last byte first.
+    void WriteReversed(TRoom& out, std::int32_t from, std::int32_t to);
     // `closeFont`'s style ends and `openFont`'s begins; `shows` when either has a look.
     void SwitchStyle(TRoom& out, int closeFont, int openFont, bool shows);
     std::uint8_t LookOf(int font) const { return font == NoFont ? 0 : (*Rendering.Looks)[font]; }
