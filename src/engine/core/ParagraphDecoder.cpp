@@ -88,7 +88,7 @@ public:
     }
     // A style switch or run change after the bytes written so far; `shows` when it writes
     // something of its own (a tag), which makes the paragraph not blank.
-    void Change(TChange change, bool shows = false) {
+    [[gnu::noinline]] void Change(TChange change, bool shows = false) {
         Show(shows);
         if (!Streams) {
             change.At = Used;
@@ -146,7 +146,7 @@ TParagraphDecoder::InlineTagsOf(const TStyleTagTable* tags) {
     return texts;
 }
 
-void TParagraphDecoder::SwitchStyle(TRoom& out, int closeFont, int openFont, bool shows) {
+inline void TParagraphDecoder::SwitchStyle(TRoom& out, int closeFont, int openFont, bool shows) {
     if (!Tags) {
         out.Change({0, closeFont, openFont, -1}, shows);
         return;
