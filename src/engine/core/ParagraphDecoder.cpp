@@ -342,7 +342,7 @@ void TParagraphDecoder::WriteDigits(TRoom& out) {
     DigitRun.clear();
 }
 
-void TParagraphDecoder::WriteReversed(TRoom& out, std::int32_t from, std::int32_t to) {
+inline void TParagraphDecoder::WriteReversed(TRoom& out, std::int32_t from, std::int32_t to) {
     const TCharTable& chars = *Rendering.FarsiChars;
     const std::uint8_t* const data = Doc.Data;
     while (to > from) {
