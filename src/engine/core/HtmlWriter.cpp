@@ -1,5 +1,7 @@
 #include "HtmlWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <string>
 
@@ -11,6 +13,9 @@ namespace {
 constexpr std::string_view Marker = "<!- farsi ->";
 constexpr std::string_view LineEnd = "\r\n";
 constexpr std::string_view ParagraphTag = "<p>\r\n";
+// Around a paragraph's number.
+constexpr std::string_view NumberOpen = "<br>\r\n<tt>";
+constexpr std::string_view NumberClose = "</tt>\r\n<br>\r\n";
 
 // `table` with the characters that HTML gives a meaning written as references.
 constexpr TCharTable Escaped(TCharTable table) {
@@ -138,7 +143,8 @@ THtmlWriter::THtmlWriter(const TConvertOptions& options, const TFontStyles& styl
                          TChunkedOutput& out)
     : NumberParagraphs(options.NumberParagraphs), Tags(HtmlStyleTagTable(styles)),
       Looks(LooksOf(Tags)), Chars{&HtmlChars(options.FarsiYeh),
-                                  options.EscapePlainRuns ? &EscapedPlainBytes() : nullptr, &Looks},
+                                  options.EscapePlainRuns ? &EscapedPlainBytes() : nullptr, &Looks,
+                                  &Tags},
       Out(out) {}
 
 TStyleTags THtmlWriter::TagsOf(int font) const {
@@ -162,27 +168,26 @@ bool THtmlWriter::Start(std::string_view templateText) {
 
 TParagraphSink THtmlWriter::Paragraphs() {
     return {[this](bool blank) {
-                Out.Append(Separator);
                 if (blank) {
+                    Out.Append(Separator);
                     return;
                 }
+                // The separator and the paragraph's opening in one append.
+                std::array<char, 64> lead;
+                char* at = std::copy(Separator.begin(), Separator.end(), lead.data());
                 if (NumberParagraphs) {
-                    char digits[24];
-                    const auto written = std::to_chars(digits, digits + sizeof digits, Number).ptr;
-                    Out.Append("<br>\r\n<tt>");
-                    Out.Append({digits, static_cast<std::size_t>(written - digits)});
-                    Out.Append("</tt>\r\n<br>\r\n");
+                    at = std::copy(NumberOpen.begin(), NumberOpen.end(), at);
+                    at = std::to_chars(at, lead.data() + lead.size(), Number).ptr;
+                    at = std::copy(NumberClose.begin(), NumberClose.end(), at);
                 } else {
-                    Out.Append(ParagraphTag);
+                    at = std::copy(ParagraphTag.begin(), ParagraphTag.end(), at);
                 }
+                Out.Append({lead.data(), static_cast<std::size_t>(at - lead.data())});
                 ++Number;
             },
             [this](std::string_view bytes) { Out.Append(bytes); },
-            [this](int closeFont, int openFont) {
-                Out.Append(TagsOf(closeFont).Close);
-                Out.Append(TagsOf(openFont).Open);
-            },
-            [this] { Separator = LineEnd; }};
+            // The tags are in the decoded bytes.
+            [](int, int) {}, [this] { Separator = LineEnd; }};
 }
 
 void THtmlWriter::Finish(int openFont) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace parsetta::core {
 namespace {
@@ -87,8 +88,8 @@ public:
     }
     // A style switch or run change after the bytes written so far; `shows` when it writes
     // something of its own (a tag), which makes the paragraph not blank.
-    void Change(TChange change, bool shows = false) {
-        Shown = Shown || shows;
+    [[gnu::noinline]] void Change(TChange change, bool shows = false) {
+        Show(shows);
         if (!Streams) {
             change.At = Used;
             Changes->push_back(change);
@@ -97,6 +98,8 @@ public:
             Deliver({}, {change}, *Live);
         }
     }
+    // Something was written that makes the paragraph not blank, whatever its bytes.
+    void Show(bool shows) { Shown = Shown || shows; }
     std::string_view Written() const { return {Room.data(), Used}; }
     // Whether a change that shows was met.
     bool ShownChange() const { return Shown; }
@@ -121,7 +124,42 @@ TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rende
       PlainStretch(rendering.PlainChars != nullptr
                        ? MakeStretchTable(*rendering.PlainChars, PlainRunStops)
                        : TStretchTable{}),
-      Stretch(MapStretchOn(ChosenStretchPath())) {}
+      Stretch(MapStretchOn(ChosenStretchPath())), Tags(InlineTagsOf(rendering.Tags)) {}
+
+std::unique_ptr<const TParagraphDecoder::TInlineTags>
+TParagraphDecoder::InlineTagsOf(const TStyleTagTable* tags) {
+    if (tags == nullptr) {
+        return nullptr;
+    }
+    auto texts = std::make_unique<TInlineTags>();
+    auto put = [](TTagText& text, std::string_view tag) {
+        if (tag.size() > MaxTagLength) {
+            throw std::length_error("a style's tag is longer than the decoder takes");
+        }
+        std::copy(tag.begin(), tag.end(), text.Bytes.begin());
+        text.Length = static_cast<std::uint8_t>(tag.size());
+    };
+    for (std::size_t font = 0; font < tags->size(); ++font) {
+        put(texts->Open[font + 1], (*tags)[font].Open);
+        put(texts->Close[font + 1], (*tags)[font].Close);
+    }
+    return texts;
+}
+
+inline void TParagraphDecoder::SwitchStyle(TRoom& out, int closeFont, int openFont, bool shows) {
+    if (!Tags) {
+        out.Change({0, closeFont, openFont, -1}, shows);
+        return;
+    }
+    const TTagText& close = Tags->Close[static_cast<std::size_t>(closeFont + 1)];
+    const TTagText& open = Tags->Open[static_cast<std::size_t>(openFont + 1)];
+    char* at = out.Reserve(2 * sizeof(TTagText));
+    std::memcpy(at, &close, sizeof close);
+    at += close.Length;
+    std::memcpy(at, &open, sizeof open);
+    out.MoveTo(at + open.Length);
+    out.Show(shows);
+}
 
 TFontLooks LooksOf(const TStyleTagTable& tags) {
     TFontLooks looks{};
@@ -207,12 +245,14 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
     DigitRun.clear();
     const std::uint8_t* const data = Doc.Data;
     std::int32_t pos = state.Pos;
+    // The run's mode in a local, which the bytes written cannot alias: it is read at every stop.
+    bool farsi = state.FarsiMode;
     if (TellsRuns) {
-        out.Change({0, NoFont, NoFont, state.FarsiMode});
+        out.Change({0, NoFont, NoFont, farsi});
     }
 
     while (pos < end) {
-        const std::array<bool, 256>& stops = state.FarsiMode ? FarsiRunStops : PlainRunStops;
+        const std::array<bool, 256>& stops = farsi ? FarsiRunStops : PlainRunStops;
         const std::uint8_t first = data[pos];
         if (!stops[first]) {
             // A stretch of characters, most of a document: each byte is looked at once.
@@ -220,12 +260,12 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
             const std::uint8_t* next = data + pos;
             const std::uint8_t* const last =
                 data + (end - pos > MaxStretch ? pos + MaxStretch : end);
-            if (state.FarsiMode && !DigitRun.empty()) {
+            if (farsi && !DigitRun.empty()) {
                 WriteDigits(out);
             }
-            if (state.FarsiMode || Rendering.PlainChars != nullptr) {
+            if (farsi || Rendering.PlainChars != nullptr) {
                 char* at = out.Reserve(static_cast<std::size_t>(last - next) * sizeof(TCharEntry));
-                next = Stretch(next, last, state.FarsiMode ? FarsiStretch : PlainStretch, at);
+                next = Stretch(next, last, farsi ? FarsiStretch : PlainStretch, at);
                 out.MoveTo(at);
             } else {
                 const std::uint8_t* const from = next;
@@ -239,6 +279,7 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
         if (first == EndByte) {
             // The document's text ends inside this paragraph: nothing of it is written.
             state.Pos = pos + 1;
+            state.FarsiMode = farsi;
             outcome.MetEndByte = true;
             DigitRun.clear();
             return outcome;
@@ -249,15 +290,15 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
             }
             const std::uint8_t argument = data[pos++];
             if (first == ModeCode) {
-                state.FarsiMode = argument == FarsiModeByte;
+                farsi = argument == FarsiModeByte;
                 if (TellsRuns) {
-                    out.Change({0, NoFont, NoFont, state.FarsiMode});
+                    out.Change({0, NoFont, NoFont, farsi});
                 }
                 continue;
             }
             if ((*Rendering.Looks)[argument] != LookOf(state.ChosenFont)) {
-                out.Change({0, state.OpenFont, argument, -1},
-                           LookOf(state.OpenFont) != 0 || (*Rendering.Looks)[argument] != 0);
+                SwitchStyle(out, state.OpenFont, argument,
+                            LookOf(state.OpenFont) != 0 || (*Rendering.Looks)[argument] != 0);
                 state.ChosenFont = state.OpenFont = argument;
             }
             continue;
@@ -267,9 +308,16 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
         const std::int32_t digitsFrom = pos;
         while (++pos < end && data[pos] >= '0' && data[pos] <= '9') {
         }
-        DigitRun.emplace_back(digitsFrom, pos);
+        if (DigitRun.empty() && pos < end && !FarsiRunStops[data[pos]]) {
+            // A number alone between characters, most numbers: the characters after it would
+            // write it first, so it is written now, without keeping its place.
+            WriteReversed(out, digitsFrom, pos);
+        } else {
+            DigitRun.emplace_back(digitsFrom, pos);
+        }
     }
 
+    state.FarsiMode = farsi;
     state.Pos = end + step;
     // A style stays open into the next paragraph unless that one starts by choosing a font.
     int closing = NoFont;
@@ -279,7 +327,7 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
     if (outcome.SawCharacter) {
         WriteDigits(out);
         if (closing != NoFont) {
-            out.Change({0, closing, NoFont, -1}, LookOf(closing) != 0);
+            SwitchStyle(out, closing, NoFont, LookOf(closing) != 0);
         }
     }
     DigitRun.clear();
@@ -289,17 +337,22 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
 // The digits of a Farsi number are stored last digit first: they are written in reverse.
 void TParagraphDecoder::WriteDigits(TRoom& out) {
     for (auto stretch = DigitRun.rbegin(); stretch != DigitRun.rend(); ++stretch) {
-        std::int32_t digit = stretch->second;
-        while (digit > stretch->first) {
-            const std::int32_t count = std::min(digit - stretch->first, MaxStretch);
-            char* at = out.Reserve(static_cast<std::size_t>(count) * sizeof(TCharEntry));
-            for (const std::int32_t stop = digit - count; digit > stop;) {
-                at = TRoom::WriteEntry(at, (*Rendering.FarsiChars)[Doc.Data[--digit]]);
-            }
-            out.MoveTo(at);
-        }
+        WriteReversed(out, stretch->first, stretch->second);
     }
     DigitRun.clear();
+}
+
+inline void TParagraphDecoder::WriteReversed(TRoom& out, std::int32_t from, std::int32_t to) {
+    const TCharTable& chars = *Rendering.FarsiChars;
+    const std::uint8_t* const data = Doc.Data;
+    while (to > from) {
+        const std::int32_t count = std::min(to - from, MaxStretch);
+        char* at = out.Reserve(static_cast<std::size_t>(count) * sizeof(TCharEntry));
+        for (const std::int32_t stop = to - count; to > stop;) {
+            at = TRoom::WriteEntry(at, chars[data[--to]]);
+        }
+        out.MoveTo(at);
+    }
 }
 
 void TParagraphDecoder::Deliver(std::string_view text, const std::vector<TChange>& changes,

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,10 @@ struct TRendering {
     const TCharTable* PlainChars = nullptr;
     // How each font number looks.
     const TFontLooks* Looks = nullptr;
+    // Optional: the texts of each font's style, written into the decoded bytes where the style
+    // switches (each at most `TParagraphDecoder::MaxTagLength` bytes). Without them, the sink's
+    // `Style` is told of each switch instead.
+    const TStyleTagTable* Tags = nullptr;
 };
 
 // What carries over from one paragraph to the next.
@@ -75,6 +80,8 @@ struct TParagraphSink {
 
 class TParagraphDecoder {
 public:
+    static constexpr std::size_t MaxTagLength = 31;
+
     TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering);
 
     // Decodes the paragraph at `state.Pos` to `sink` and moves `state.Pos` past it. Returns
@@ -94,6 +101,19 @@ private:
     };
     class TRoom;
 
+    // A style's text, copied whole (32 bytes) so that a switch costs two fixed copies.
+    struct TTagText {
+        std::array<char, MaxTagLength> Bytes{};
+        std::uint8_t Length = 0;
+    };
+    // One text per font number and one for `NoFont` (empty), at index font + 1.
+    using TTagTexts = std::array<TTagText, 257>;
+    struct TInlineTags {
+        TTagTexts Open;
+        TTagTexts Close;
+    };
+    static std::unique_ptr<const TInlineTags> InlineTagsOf(const TStyleTagTable* tags);
+
     // A style switch or a run change, at a place of the decoded text.
     struct TChange {
         std::size_t At;
@@ -105,6 +125,10 @@ private:
 
     TOutcome DecodeParagraph(TDecoderState& state, std::int32_t end, std::int32_t step, TRoom& out);
     void WriteDigits(TRoom& out);
+    // The entries of the document's bytes `from` to `to`, last byte first.
+    void WriteReversed(TRoom& out, std::int32_t from, std::int32_t to);
+    // `closeFont`'s style ends and `openFont`'s begins; `shows` when either has a look.
+    void SwitchStyle(TRoom& out, int closeFont, int openFont, bool shows);
     std::uint8_t LookOf(int font) const { return font == NoFont ? 0 : (*Rendering.Looks)[font]; }
     static void Deliver(std::string_view text, const std::vector<TChange>& changes,
                         const TParagraphSink& sink);
@@ -117,6 +141,8 @@ private:
     // The inner loop on this processor.
     TMapStretch Stretch;
     TParagraphEnds ParagraphEnds;
+    // The rendering's tags, when it has them.
+    std::unique_ptr<const TInlineTags> Tags;
     // The digits of a Farsi number met since it was last written, as stretches of the
     // document: they are written in reverse, and a number as long as the document costs no
     // more room than one stretch.
