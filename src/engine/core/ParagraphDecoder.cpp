@@ -126,12 +126,12 @@ TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rende
                        : TStretchTable{}),
       Stretch(MapStretchOn(ChosenStretchPath())), Tags(InlineTagsOf(rendering.Tags)) {}
 
-std::unique_ptr<const TParagraphDecoder::TInlineTags>
+std::optional<TParagraphDecoder::TInlineTags>
 TParagraphDecoder::InlineTagsOf(const TStyleTagTable* tags) {
     if (tags == nullptr) {
-        return nullptr;
+        return std::nullopt;
     }
-    auto texts = std::make_unique<TInlineTags>();
+    std::optional<TInlineTags> texts(std::in_place);
     auto put = [](TTagText& text, std::string_view tag) {
         if (tag.size() > MaxTagLength) {
             throw std::length_error("a style's tag is longer than the decoder takes");

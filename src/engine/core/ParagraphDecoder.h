@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -112,7 +112,7 @@ private:
         TTagTexts Open;
         TTagTexts Close;
     };
-    static std::unique_ptr<const TInlineTags> InlineTagsOf(const TStyleTagTable* tags);
+    static std::optional<TInlineTags> InlineTagsOf(const TStyleTagTable* tags);
 
     // A style switch or a run change, at a place of the decoded text.
     struct TChange {
@@ -142,7 +142,7 @@ private:
     TMapStretch Stretch;
     TParagraphEnds ParagraphEnds;
     // The rendering's tags, when it has them.
-    std::unique_ptr<const TInlineTags> Tags;
+    std::optional<TInlineTags> Tags;
     // The digits of a Farsi number met since it was last written, as stretches of the
     // document: they are written in reverse, and a number as long as the document costs no
     // more room than one stretch.
