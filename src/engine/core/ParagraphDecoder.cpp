@@ -198,14 +198,14 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     if (end - state.Pos <= StreamAbove) {
         Changes.clear();
         TRoom out(Decoded, &Changes);
-        const TOutcome outcome = DecodeParagraph(state, end, step, out);
-        if (outcome.MetEndByte) {
+        const TParagraphStop stop = DecodeParagraph(state, end, step, out);
+        if (stop.MetEndByte) {
             return false;
         }
         // A paragraph of codes alone writes nothing, not even its style switches.
-        const std::string_view text = outcome.SawCharacter ? out.Written() : std::string_view();
-        sink.Begin(!outcome.SawCharacter || (IsBlank(text) && !out.ShownChange()));
-        if (outcome.SawCharacter) {
+        const std::string_view text = stop.SawCharacter ? out.Written() : std::string_view();
+        sink.Begin(!stop.SawCharacter || (IsBlank(text) && !out.ShownChange()));
+        if (stop.SawCharacter) {
             Deliver(text, Changes, sink);
         }
         sink.End();
@@ -218,12 +218,12 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     bool visible = false;
     TRoom look(Decoded,
                [&visible](std::string_view bytes) { visible = visible || !IsBlank(bytes); });
-    const TOutcome outcome = DecodeParagraph(probe, end, step, look);
+    const TParagraphStop stop = DecodeParagraph(probe, end, step, look);
     look.PassOn(true);
     visible = visible || look.ShownChange();
-    if (outcome.MetEndByte || !outcome.SawCharacter) {
+    if (stop.MetEndByte || !stop.SawCharacter) {
         state = probe;
-        if (outcome.MetEndByte) {
+        if (stop.MetEndByte) {
             return false;
         }
         sink.Begin(true);
@@ -238,10 +238,11 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     return true;
 }
 
-TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& state,
-                                                               std::int32_t end, std::int32_t step,
-                                                               TRoom& out) {
-    TOutcome outcome;
+TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderState& state,
+                                                                     std::int32_t end,
+                                                                     std::int32_t step,
+                                                                     TRoom& out) {
+    TParagraphStop stop;
     DigitRun.clear();
     const std::uint8_t* const data = Doc.Data;
     std::int32_t pos = state.Pos;
@@ -256,7 +257,7 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
         const std::uint8_t first = data[pos];
         if (!stops[first]) {
             // A stretch of characters, most of a document: each byte is looked at once.
-            outcome.SawCharacter = true;
+            stop.SawCharacter = true;
             const std::uint8_t* next = data + pos;
             const std::uint8_t* const last =
                 data + (end - pos > MaxStretch ? pos + MaxStretch : end);
@@ -280,9 +281,9 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
             // The document's text ends inside this paragraph: nothing of it is written.
             state.Pos = pos + 1;
             state.FarsiMode = farsi;
-            outcome.MetEndByte = true;
+            stop.MetEndByte = true;
             DigitRun.clear();
-            return outcome;
+            return stop;
         }
         if (first == FontCode || first == ModeCode) {
             if (++pos == end) {
@@ -304,7 +305,7 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
             continue;
         }
         // The only other byte that ends a stretch: the digits of a Farsi number.
-        outcome.SawCharacter = true;
+        stop.SawCharacter = true;
         const std::int32_t digitsFrom = pos;
         while (++pos < end && data[pos] >= '0' && data[pos] <= '9') {
         }
@@ -324,14 +325,14 @@ TParagraphDecoder::TOutcome TParagraphDecoder::DecodeParagraph(TDecoderState& st
     if (ClassifyLine(Doc, state.Pos, ParagraphEnds) & FontCodeFirst) {
         closing = std::exchange(state.OpenFont, NoFont);
     }
-    if (outcome.SawCharacter) {
+    if (stop.SawCharacter) {
         WriteDigits(out);
         if (closing != NoFont) {
             SwitchStyle(out, closing, NoFont, LookOf(closing) != 0);
         }
     }
     DigitRun.clear();
-    return outcome;
+    return stop;
 }
 
 // The digits of a Farsi number are stored last digit first: they are written in reverse.

@@ -95,7 +95,8 @@ public:
     TParagraphEnds& Ends() { return ParagraphEnds; }
 
 private:
-    struct TOutcome {
+    // How the decoding of a paragraph ended.
+    struct TParagraphStop {
         bool MetEndByte = false;
         bool SawCharacter = false;
     };
@@ -123,7 +124,8 @@ private:
         int Farsi;
     };
 
-    TOutcome DecodeParagraph(TDecoderState& state, std::int32_t end, std::int32_t step, TRoom& out);
+    TParagraphStop DecodeParagraph(TDecoderState& state, std::int32_t end, std::int32_t step,
+                                   TRoom& out);
     void WriteDigits(TRoom& out);
     // The entries of the document's bytes `from` to `to`, last byte first.
     void WriteReversed(TRoom& out, std::int32_t from, std::int32_t to);

@@ -6,6 +6,7 @@
 #include "HtmlWriter.h"
 #include "OdtWriter.h"
 #include "TextWriter.h"
+#include "Writer.h"
 
 namespace parsetta {
 namespace {
@@ -14,7 +15,7 @@ using namespace core;
 
 // Decodes every paragraph of the body into `writer`, which has written its head, until `output`
 // (whose `Flush` passes on the rest and tells whether all of it was stored) refuses its bytes.
-template <class TWriter, class TOutput>
+template <CWriter TWriter, CJobOutput TOutput>
 TJobResult WriteParagraphs(TDocumentBytes doc, TWriter& writer, TOutput& output) {
     TDecoderState state;
     state.Pos = FindBodyStart(doc);
