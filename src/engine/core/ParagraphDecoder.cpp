@@ -131,7 +131,7 @@ TParagraphDecoder::InlineTagsOf(const TStyleTagTable* tags) {
     if (tags == nullptr) {
         return std::nullopt;
     }
-    std::optional<TInlineTags> texts(std::in_place);
+    TInlineTags texts;
     auto put = [](TTagText& text, std::string_view tag) {
         if (tag.size() > MaxTagLength) {
             throw std::length_error("a style's tag is longer than the decoder takes");
@@ -140,8 +140,8 @@ TParagraphDecoder::InlineTagsOf(const TStyleTagTable* tags) {
         text.Length = static_cast<std::uint8_t>(tag.size());
     };
     for (std::size_t font = 0; font < tags->size(); ++font) {
-        put(texts->Open[font + 1], (*tags)[font].Open);
-        put(texts->Close[font + 1], (*tags)[font].Close);
+        put(texts.Open[font + 1], (*tags)[font].Open);
+        put(texts.Close[font + 1], (*tags)[font].Close);
     }
     return texts;
 }
