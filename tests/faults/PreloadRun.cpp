@@ -11,6 +11,8 @@ const std::string OwnPreload = FAULT_PRELOAD_PATH;
 // Empty unless the tests are built with AddressSanitizer.
 const std::string AsanRuntime = ASAN_RUNTIME_PATH;
 constexpr bool UnderAsan = PARSETTA_UNDER_ASAN;
+// What LeakSanitizer is to pass over: libfiu's preload keeps its settings until the process ends.
+const std::string FiuLeaks = FIU_LEAKS_PATH;
 
 // Starts `program` with the ASan runtime put before whatever LD_PRELOAD holds by then.
 std::vector<std::string> AsanFirst(const std::vector<std::string>& program) {
@@ -37,8 +39,13 @@ std::string FaultInjectionUnavailable() {
 
 std::vector<std::string> UnderFiu(const std::vector<std::string>& commands,
                                   const std::vector<std::string>& program) {
+    std::vector<std::string> command;
+    if (UnderAsan) {
+        command = {"/usr/bin/env",
+                   "LSAN_OPTIONS=suppressions=" + FiuLeaks + ":print_suppressions=0"};
+    }
     // No control pipe: nothing changes the failure points while the program runs.
-    std::vector<std::string> command = {FiuRun, "-x", "-f", ""};
+    command.insert(command.end(), {FiuRun, "-x", "-f", ""});
     for (const std::string& control : commands) {
         command.push_back("-c");
         command.push_back(control);
