@@ -25,6 +25,25 @@ int SizeInTenthPoints(int size) {
     return tenths[size >= 0 && size <= 7 ? size : 0];
 }
 
+bool TTagLooks::TagOf(TStyleKind kind, TTag& tag) {
+    switch (kind) {
+    case TStyleKind::Bold:
+        tag = TTag::B;
+        return true;
+    case TStyleKind::Italic:
+        tag = TTag::I;
+        return true;
+    case TStyleKind::Underline:
+        tag = TTag::U;
+        return true;
+    case TStyleKind::Strike:
+        tag = TTag::S;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TTagLooks::Open(TStyle style) {
     if (style.Kind == TStyleKind::None) {
         return;
@@ -32,40 +51,14 @@ void TTagLooks::Open(TStyle style) {
     if (style.SizeStep != 0) {
         OpenTag(TTag::Font, LegacySize(style.SizeStep));
     }
-    switch (style.Kind) {
-    case TStyleKind::Bold:
-        OpenTag(TTag::B);
-        break;
-    case TStyleKind::Italic:
-        OpenTag(TTag::I);
-        break;
-    case TStyleKind::Underline:
-        OpenTag(TTag::U);
-        break;
-    case TStyleKind::Strike:
-        OpenTag(TTag::S);
-        break;
-    default:
-        break;
+    if (TTag tag{}; TagOf(style.Kind, tag)) {
+        OpenTag(tag);
     }
 }
 
 void TTagLooks::Close(TStyle style) {
-    switch (style.Kind) {
-    case TStyleKind::Bold:
-        CloseTag(TTag::B);
-        break;
-    case TStyleKind::Italic:
-        CloseTag(TTag::I);
-        break;
-    case TStyleKind::Underline:
-        CloseTag(TTag::U);
-        break;
-    case TStyleKind::Strike:
-        CloseTag(TTag::S);
-        break;
-    default:
-        break;
+    if (TTag tag{}; TagOf(style.Kind, tag)) {
+        CloseTag(tag);
     }
     if (style.Kind != TStyleKind::None && style.SizeStep != 0) {
         CloseTag(TTag::Font);

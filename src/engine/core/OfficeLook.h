@@ -51,6 +51,10 @@ private:
         unsigned Id;
     };
 
+    // The element a style of `kind` opens in the page; false for none.
+
+    static bool TagOf(TStyleKind kind, TTag& tag);
+
     void OpenTag(TTag tag, std::uint8_t size = 0);
     void CloseTag(TTag tag);
     void Reconstruct();
