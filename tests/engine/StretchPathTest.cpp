@@ -50,7 +50,9 @@ TRun MapWith(parsetta::core::TMapStretch map, const std::vector<std::uint8_t>& c
     constexpr char Guard = '\x5A';
     std::vector<char> room(Written + 8 * codes.size() + 64, Guard);
     char* at = room.data() + Written;
-    const std::uint8_t* const end = map(codes.data(), codes.data() + codes.size(), table, at);
+    parsetta::core::TFontSwitch fonts;
+    const std::uint8_t* const end =
+        map(codes.data(), codes.data() + codes.size(), table, fonts, at);
     for (std::size_t i = Written + 8 * codes.size(); i < room.size(); ++i) {
         EXPECT_EQ(room[i], Guard) << "written past the room at " << i;
     }
@@ -113,7 +115,7 @@ TEST_P(StretchPaths, WriteWhatTheScalarPathWrites) {
 
     std::mt19937 random(20261216);
     for (const TCase& test : cases) {
-        const TStretchTable table = MakeStretchTable(test.Chars, Stops(test.FarsiRun));
+        const TStretchTable table = MakeStretchTable(test.Chars, Stops(test.FarsiRun), false);
         std::vector<std::uint8_t> stops;
         for (int code = 0; code < 256; ++code) {
             if (table.Entries[code].Length & TStretchTable::StopBit) {

@@ -7,7 +7,6 @@
 namespace parsetta::core {
 namespace {
 constexpr std::uint8_t EndByte = 0x1F;
-constexpr std::uint8_t FontCode = 0xFF;
 constexpr std::uint8_t ModeCode = 0x0F;
 constexpr std::uint8_t FarsiModeByte = 1;
 // Three terminator bytes and the end pair.
@@ -86,10 +85,8 @@ public:
             Used = 0;
         }
     }
-    // A style switch or run change after the bytes written so far; `shows` when it writes
-    // something of its own (a tag), which makes the paragraph not blank.
-    [[gnu::noinline]] void Change(TChange change, bool shows = false) {
-        Show(shows);
+    // A style switch or run change after the bytes written so far.
+    [[gnu::noinline]] void Change(TChange change) {
         if (!Streams) {
             change.At = Used;
             Changes->push_back(change);
@@ -120,14 +117,13 @@ private:
 
 TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering)
     : Doc(doc), Rendering(rendering),
-      FarsiStretch(MakeStretchTable(*rendering.FarsiChars, FarsiRunStops)),
+      FarsiStretch(MakeStretchTable(*rendering.FarsiChars, FarsiRunStops, rendering.Tags)),
       PlainStretch(rendering.PlainChars != nullptr
-                       ? MakeStretchTable(*rendering.PlainChars, PlainRunStops)
+                       ? MakeStretchTable(*rendering.PlainChars, PlainRunStops, rendering.Tags)
                        : TStretchTable{}),
       Stretch(MapStretchOn(ChosenStretchPath())), Tags(InlineTagsOf(rendering.Tags)) {}
 
-std::optional<TParagraphDecoder::TInlineTags>
-TParagraphDecoder::InlineTagsOf(const TStyleTagTable* tags) {
+std::optional<TInlineTags> TParagraphDecoder::InlineTagsOf(const TStyleTagTable* tags) {
     if (tags == nullptr) {
         return std::nullopt;
     }
@@ -146,19 +142,12 @@ TParagraphDecoder::InlineTagsOf(const TStyleTagTable* tags) {
     return texts;
 }
 
-inline void TParagraphDecoder::SwitchStyle(TRoom& out, int closeFont, int openFont, bool shows) {
+inline void TParagraphDecoder::SwitchStyle(TRoom& out, int closeFont, int openFont) {
     if (!Tags) {
-        out.Change({0, closeFont, openFont, -1}, shows);
+        out.Change({0, closeFont, openFont, -1});
         return;
     }
-    const TTagText& close = Tags->Close[static_cast<std::size_t>(closeFont + 1)];
-    const TTagText& open = Tags->Open[static_cast<std::size_t>(openFont + 1)];
-    char* at = out.Reserve(2 * sizeof(TTagText));
-    std::memcpy(at, &close, sizeof close);
-    at += close.Length;
-    std::memcpy(at, &open, sizeof open);
-    out.MoveTo(at + open.Length);
-    out.Show(shows);
+    out.MoveTo(WriteTags(*Tags, closeFont, openFont, out.Reserve(2 * sizeof(TTagText))));
 }
 
 TFontLooks LooksOf(const TStyleTagTable& tags) {
@@ -248,6 +237,7 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
     std::int32_t pos = state.Pos;
     // The run's mode in a local, which the bytes written cannot alias: it is read at every stop.
     bool farsi = state.FarsiMode;
+    TFontSwitch fonts{Rendering.Looks, Tags ? &*Tags : nullptr, state.ChosenFont, state.OpenFont};
     if (TellsRuns) {
         out.Change({0, NoFont, NoFont, farsi});
     }
@@ -265,8 +255,9 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
                 WriteDigits(out);
             }
             if (farsi || Rendering.PlainChars != nullptr) {
-                char* at = out.Reserve(static_cast<std::size_t>(last - next) * sizeof(TCharEntry));
-                next = Stretch(next, last, farsi ? FarsiStretch : PlainStretch, at);
+                const TStretchTable& table = farsi ? FarsiStretch : PlainStretch;
+                char* at = out.Reserve(static_cast<std::size_t>(last - next) * table.RoomPerCode);
+                next = Stretch(next, last, table, fonts, at);
                 out.MoveTo(at);
             } else {
                 const std::uint8_t* const from = next;
@@ -281,6 +272,8 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
             // The document's text ends inside this paragraph: nothing of it is written.
             state.Pos = pos + 1;
             state.FarsiMode = farsi;
+            state.ChosenFont = fonts.ChosenFont;
+            state.OpenFont = fonts.OpenFont;
             stop.MetEndByte = true;
             DigitRun.clear();
             return stop;
@@ -297,10 +290,9 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
                 }
                 continue;
             }
-            if ((*Rendering.Looks)[argument] != LookOf(state.ChosenFont)) {
-                SwitchStyle(out, state.OpenFont, argument,
-                            LookOf(state.OpenFont) != 0 || (*Rendering.Looks)[argument] != 0);
-                state.ChosenFont = state.OpenFont = argument;
+            int closeFont = NoFont;
+            if (fonts.Choose(argument, closeFont)) {
+                SwitchStyle(out, closeFont, argument);
             }
             continue;
         }
@@ -319,6 +311,8 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
     }
 
     state.FarsiMode = farsi;
+    state.ChosenFont = fonts.ChosenFont;
+    state.OpenFont = fonts.OpenFont;
     state.Pos = end + step;
     // A style stays open into the next paragraph unless that one starts by choosing a font.
     int closing = NoFont;
@@ -328,9 +322,11 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
     if (stop.SawCharacter) {
         WriteDigits(out);
         if (closing != NoFont) {
-            SwitchStyle(out, closing, NoFont, LookOf(closing) != 0);
+            SwitchStyle(out, closing, NoFont);
+            out.Show(fonts.LookOf(closing) != 0);
         }
     }
+    out.Show(fonts.Shown);
     DigitRun.clear();
     return stop;
 }

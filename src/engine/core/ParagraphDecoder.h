@@ -25,14 +25,8 @@ struct TStyleTags {
 };
 using TStyleTagTable = std::array<TStyleTags, FontCount>;
 
-// What a font number looks like, as a number: two fonts with the same look are one style, and a
-// switch between them changes nothing. Look 0 shows nothing; fonts past the table have it.
-using TFontLooks = std::array<std::uint8_t, 256>;
 // The looks of `tags`: fonts whose opening texts are equal look the same.
 TFontLooks LooksOf(const TStyleTagTable& tags);
-
-// No font: the style before any font code, or no style left to close.
-inline constexpr int NoFont = -1;
 
 // What a writer wants the decoded bytes to be.
 struct TRendering {
@@ -43,7 +37,7 @@ struct TRendering {
     // How each font number looks.
     const TFontLooks* Looks = nullptr;
     // Optional: the texts of each font's style, written into the decoded bytes where the style
-    // switches (each at most `TParagraphDecoder::MaxTagLength` bytes). Without them, the sink's
+    // switches (each at most `MaxTagLength` bytes). Without them, the sink's
     // `Style` is told of each switch instead.
     const TStyleTagTable* Tags = nullptr;
 };
@@ -80,8 +74,6 @@ struct TParagraphSink {
 
 class TParagraphDecoder {
 public:
-    static constexpr std::size_t MaxTagLength = 31;
-
     TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering);
 
     // Decodes the paragraph at `state.Pos` to `sink` and moves `state.Pos` past it. Returns
@@ -102,17 +94,6 @@ private:
     };
     class TRoom;
 
-    // A style's text, copied whole (32 bytes) so that a switch costs two fixed copies.
-    struct TTagText {
-        std::array<char, MaxTagLength> Bytes{};
-        std::uint8_t Length = 0;
-    };
-    // One text per font number and one for `NoFont` (empty), at index font + 1.
-    using TTagTexts = std::array<TTagText, 257>;
-    struct TInlineTags {
-        TTagTexts Open;
-        TTagTexts Close;
-    };
     static std::optional<TInlineTags> InlineTagsOf(const TStyleTagTable* tags);
 
     // A style switch or a run change, at a place of the decoded text.
@@ -129,9 +110,8 @@ private:
     void WriteDigits(TRoom& out);
     // The entries of the document's bytes `from` to `to`, last byte first.
     void WriteReversed(TRoom& out, std::int32_t from, std::int32_t to);
-    // `closeFont`'s style ends and `openFont`'s begins; `shows` when either has a look.
-    void SwitchStyle(TRoom& out, int closeFont, int openFont, bool shows);
-    std::uint8_t LookOf(int font) const { return font == NoFont ? 0 : (*Rendering.Looks)[font]; }
+    // `closeFont`'s style ends and `openFont`'s begins.
+    void SwitchStyle(TRoom& out, int closeFont, int openFont);
     static void Deliver(std::string_view text, const std::vector<TChange>& changes,
                         const TParagraphSink& sink);
 

@@ -1,7 +1,7 @@
 // The AVX2 path: eight codes at a time. Each code's two bytes are gathered from the table, the
-// first code that is not one or two plain bytes (a stop, or an entry left to the table) is found
-// from a mask of the eight, and the codes before it are written in one store, their second bytes
-// squeezed out where an entry has one byte.
+// first code that is not one or two plain bytes (a stop, a font code, or an entry left to the
+// table) is found from a mask of the eight, and the codes before it are written in one store,
+// their second bytes squeezed out where an entry has one byte.
 #if defined(__x86_64__)
 
 #include "StretchPaths.h"
@@ -36,7 +36,7 @@ alignas(16) constexpr TSqueeze Squeeze = MakeSqueeze();
 
 __attribute__((target("avx2,bmi,popcnt"))) const std::uint8_t*
 MapStretchAvx2(const std::uint8_t* next, const std::uint8_t* last, const TStretchTable& table,
-               char*& at) {
+               TFontSwitch& fonts, char*& at) {
     const int* const both = reinterpret_cast<const int*>(table.Both.data());
     // The two low bytes of each 32-bit entry, each 128-bit half's four side by side.
     const __m256i pairBytes =
@@ -70,18 +70,13 @@ MapStretchAvx2(const std::uint8_t* next, const std::uint8_t* last, const TStretc
         const unsigned count = _tzcnt_u32(others);
         out += 2 * count - static_cast<unsigned>(_mm_popcnt_u32(singles & ((1u << count) - 1)));
         next += count;
-        // A code left to the table: a stop ends the stretch, any other is written whole.
-        const TCharEntry& entry = table.Entries[*next];
-        if (entry.Length & TStretchTable::StopBit) {
+        if (!TakeCode(next, last, table, fonts, out)) {
             at = out;
             return next;
         }
-        std::memcpy(out, &entry, sizeof entry);
-        out += entry.Length;
-        ++next;
     }
     at = out;
-    return MapStretch(next, last, table, at);
+    return MapStretch(next, last, table, fonts, at);
 }
 
 } // namespace parsetta::core::detail

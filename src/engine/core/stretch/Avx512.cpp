@@ -1,6 +1,6 @@
 // The AVX-512 path: 64 codes at a time. Each code's two bytes come from the table through byte
-// permutes (VBMI), the first code that is not one or two plain bytes (a stop, or an entry left
-// to the table) is found from a mask of the 64, and the bytes of the codes before it are
+// permutes (VBMI), the first code that is not one or two plain bytes (a stop, a font code, or an
+// entry left to the table) is found from a mask of the 64, and the bytes of the codes before it are
 // compressed (VBMI2) and written with masked stores, which also take the last codes of a stretch:
 // nothing is read or written past it.
 #if defined(__x86_64__)
@@ -56,7 +56,8 @@ PARSETTA_AVX512 inline char* WritePairs(char* out, __m512i pairs, __mmask64 take
 
 PARSETTA_AVX512 const std::uint8_t* MapStretchAvx512(const std::uint8_t* next,
                                                      const std::uint8_t* last,
-                                                     const TStretchTable& table, char*& at) {
+                                                     const TStretchTable& table, TFontSwitch& fonts,
+                                                     char*& at) {
     const __m512i lowHalf = _mm512_loadu_si512(LowHalf.Index);
     const __m512i highHalf = _mm512_loadu_si512(HighHalf.Index);
     const __m512i other = _mm512_set1_epi8(static_cast<char>(TStretchTable::Other));
@@ -81,14 +82,9 @@ PARSETTA_AVX512 const std::uint8_t* MapStretchAvx512(const std::uint8_t* next,
         if (next == last || count == 64) {
             continue;
         }
-        // A code left to the table: a stop ends the stretch, any other is written whole.
-        const TCharEntry& entry = table.Entries[*next];
-        if (entry.Length & TStretchTable::StopBit) {
+        if (!TakeCode(next, last, table, fonts, out)) {
             break;
         }
-        std::memcpy(out, &entry, sizeof entry);
-        out += entry.Length;
-        ++next;
     }
     at = out;
     return next;
