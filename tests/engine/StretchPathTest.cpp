@@ -1,6 +1,8 @@
 // The decoder's inner loop on every path this processor has (scalar, AVX2, AVX-512), against the
-// scalar path: the same bytes and the same end on every writer's table, over stretches with stops
-// dense and sparse, long and short, and entries of every length; and how a path is chosen.
+// scalar path: the same bytes, the same end and the same fonts on every writer's table, over
+// stretches with stops and font codes dense and sparse, long and short, and entries of every
+// length; font codes switched inside a stretch at every place of a vector block; and how a path is
+// chosen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "HtmlWriter.h"
+#include "ParagraphDecoder.h"
 #include "stretch/StretchPaths.h"
 
 namespace parsetta::core {
@@ -33,30 +36,56 @@ std::array<bool, 256> Stops(bool digits) {
     return stops;
 }
 
-// What a path wrote and where it stopped.
+// Fonts for the tests: 0 and 2 look the same, 1 differs, 3 has the longest text the decoder
+// takes, 4 shows nothing.
+parsetta::core::TStyleTagTable TestTags() {
+    parsetta::core::TStyleTagTable tags{};
+    tags[0] = {"<b>", "</b>"};
+    tags[1] = {"<i>", "</i>"};
+    tags[2] = {"<b>", "</b>"};
+    tags[3] = {"<span class=\"thirty-one bytes\">", "</span>"};
+    return tags;
+}
+const parsetta::core::TInlineTags InlineTags = parsetta::core::InlineTagsOf(TestTags());
+const parsetta::core::TFontLooks Looks = parsetta::core::LooksOf(TestTags());
+
+// The fonts before a stretch: with the test's tags (or none), font `chosen` chosen and still open.
+parsetta::core::TFontSwitch FontsBefore(bool tags, int chosen = parsetta::core::NoFont) {
+    return {&Looks, tags ? &InlineTags : nullptr, chosen, chosen, false};
+}
+
+// What a path wrote, where it stopped, and the fonts after it.
 struct TRun {
     std::size_t Consumed;
     std::string Output;
+    int ChosenFont;
+    int OpenFont;
+    bool Shown;
 
     bool operator==(const TRun&) const = default;
 };
+std::ostream& operator<<(std::ostream& out, const TRun& run) {
+    return out << run.Consumed << " codes taken, \"" << run.Output << "\", font " << run.ChosenFont
+               << " chosen, " << run.OpenFont << " open" << (run.Shown ? ", shown" : "");
+}
 
 // Runs `map` over `codes`, which sit alone in their allocation so that the address sanitizer sees
-// a read past them, into room of 8 bytes per code after a few bytes already written, and checks
-// that nothing past that room changed.
+// a read past them, into the room the table asks for after a few bytes already written, and
+// checks that nothing past that room changed.
 TRun MapWith(parsetta::core::TMapStretch map, const std::vector<std::uint8_t>& codes,
-             const parsetta::core::TStretchTable& table) {
+             const parsetta::core::TStretchTable& table, parsetta::core::TFontSwitch fonts) {
     constexpr std::size_t Written = 3;
     constexpr char Guard = '\x5A';
-    std::vector<char> room(Written + 8 * codes.size() + 64, Guard);
+    const std::size_t roomEnd = Written + table.RoomPerCode * codes.size();
+    std::vector<char> room(roomEnd + 64, Guard);
     char* at = room.data() + Written;
-    parsetta::core::TFontSwitch fonts;
     const std::uint8_t* const end =
         map(codes.data(), codes.data() + codes.size(), table, fonts, at);
-    for (std::size_t i = Written + 8 * codes.size(); i < room.size(); ++i) {
+    for (std::size_t i = roomEnd; i < room.size(); ++i) {
         EXPECT_EQ(room[i], Guard) << "written past the room at " << i;
     }
-    return {static_cast<std::size_t>(end - codes.data()), std::string(room.data() + Written, at)};
+    return {static_cast<std::size_t>(end - codes.data()), std::string(room.data() + Written, at),
+            fonts.ChosenFont, fonts.OpenFont, fonts.Shown};
 }
 
 // Codes drawn mostly from `common`, with a stop about once in `stopEvery` codes (0: none) and
@@ -78,25 +107,35 @@ std::vector<std::uint8_t> Codes(std::mt19937& random, std::size_t count,
     return codes;
 }
 
-class StretchPaths : public testing::TestWithParam<TStretchPath> {};
+class StretchPaths : public testing::TestWithParam<TStretchPath> {
+protected:
+    void SetUp() override {
+        Map = parsetta::core::MapStretchOn(GetParam());
+        if (Map == nullptr) {
+            GTEST_SKIP() << "this processor has no " << parsetta::core::StretchPathName(GetParam())
+                         << " path";
+        }
+    }
+
+    parsetta::core::TMapStretch Map = nullptr;
+};
 
 TEST_P(StretchPaths, WriteWhatTheScalarPathWrites) {
-    const parsetta::core::TMapStretch map = parsetta::core::MapStretchOn(GetParam());
-    if (map == nullptr) {
-        GTEST_SKIP() << "this processor has no " << parsetta::core::StretchPathName(GetParam())
-                     << " path";
-    }
     using namespace parsetta::core;
     struct TCase {
         const char* Name;
         const TCharTable& Chars;
         bool FarsiRun;
+        // Whether the stretch switches styles itself (the page) or ends at a font code.
+        bool FontsInline;
     };
     const TCase cases[] = {
-        {"html, Arabic YEH", HtmlChars(false), true},
-        {"html, Farsi YEH", HtmlChars(true), true},
-        {"text", TextChars(false), true},
-        {"plain run, escaped", EscapedPlainBytes(), false},
+        {"html, Arabic YEH", HtmlChars(false), true, true},
+        {"html, Farsi YEH", HtmlChars(true), true, true},
+        {"html, fonts as events", HtmlChars(false), true, false},
+        {"text", TextChars(false), true, true},
+        {"plain run, escaped", EscapedPlainBytes(), false, true},
+        {"plain run, fonts as events", EscapedPlainBytes(), false, false},
     };
     // Letters (two bytes), spaces and punctuation (one), the ZWNJ (three), a ligature (four),
     // the quotation mark (six in HTML), and codes with no text.
@@ -115,10 +154,11 @@ TEST_P(StretchPaths, WriteWhatTheScalarPathWrites) {
 
     std::mt19937 random(20261216);
     for (const TCase& test : cases) {
-        const TStretchTable table = MakeStretchTable(test.Chars, Stops(test.FarsiRun), false);
+        const TStretchTable table =
+            MakeStretchTable(test.Chars, Stops(test.FarsiRun), test.FontsInline);
         std::vector<std::uint8_t> stops;
         for (int code = 0; code < 256; ++code) {
-            if (table.Entries[code].Length & TStretchTable::StopBit) {
+            if (table.Entries[code].Length & TStretchTable::Marks) {
                 stops.push_back(static_cast<std::uint8_t>(code));
             }
         }
@@ -127,11 +167,117 @@ TEST_P(StretchPaths, WriteWhatTheScalarPathWrites) {
                 for (int round = 0; round < 4; ++round) {
                     const std::vector<std::uint8_t> codes =
                         Codes(random, length, shape.Common, stops, shape.StopEvery, shape.AnyEvery);
-                    ASSERT_EQ(MapWith(map, codes, table), MapWith(&MapStretch, codes, table))
+                    const TFontSwitch fonts = FontsBefore(test.FontsInline, round - 1);
+                    ASSERT_EQ(MapWith(Map, codes, table, fonts),
+                              MapWith(&MapStretch, codes, table, fonts))
                         << test.Name << ", " << length << " codes, a stop in " << shape.StopEvery;
                 }
             }
         }
+    }
+}
+
+// A stretch of letters with one font code in it, at every place of the first vector blocks (the
+// argument the stretch's last code, or past it), and with the stops that end the stretch.
+TEST_P(StretchPaths, SwitchStylesWhereTheyStand) {
+    using namespace parsetta::core;
+    const TCharTable& chars = HtmlChars(false);
+    const TStretchTable inline_ = MakeStretchTable(chars, Stops(true), true);
+    const TStretchTable events = MakeStretchTable(chars, Stops(true), false);
+    // Letters of two bytes, and the ZWNJ (three bytes), which the vector paths leave to the table.
+    const std::vector<std::uint8_t> letters = {90, 91, 104, 116, 133, 163, 204, 229, 254};
+    auto text = [&chars](const std::vector<std::uint8_t>& codes, std::size_t from, std::size_t to) {
+        std::string out;
+        for (std::size_t i = from; i < to; ++i) {
+            out += chars[codes[i]].View();
+        }
+        return out;
+    };
+    for (std::size_t length : {2, 3, 8, 9, 17, 63, 64, 65, 66, 129, 200}) {
+        std::vector<std::uint8_t> codes(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            codes[i] = letters[i % letters.size()];
+        }
+        for (std::size_t at = 0; at < length && at < 140; ++at) {
+            std::vector<std::uint8_t> withCode = codes;
+            withCode[at] = 0xFF;
+            const std::string where =
+                std::to_string(length) + " codes, font code at " + std::to_string(at);
+            if (at + 1 == length) {
+                // Its argument lies past the stretch: the stretch ends at it, fonts unchanged.
+                EXPECT_EQ(MapWith(Map, withCode, inline_, FontsBefore(true)),
+                          (TRun{at, text(withCode, 0, at), NoFont, NoFont, false}))
+                    << where;
+                continue;
+            }
+            withCode[at + 1] = 1;
+            EXPECT_EQ(MapWith(Map, withCode, inline_, FontsBefore(true)),
+                      (TRun{length, text(withCode, 0, at) + "<i>" + text(withCode, at + 2, length),
+                            1, 1, true}))
+                << where;
+            // Font 3's text is the longest the decoder takes, copied whole from font 0's.
+            withCode[at + 1] = 3;
+            EXPECT_EQ(MapWith(Map, withCode, inline_, FontsBefore(true, 0)),
+                      (TRun{length,
+                            text(withCode, 0, at) + "</b><span class=\"thirty-one bytes\">" +
+                                text(withCode, at + 2, length),
+                            3, 3, true}))
+                << where;
+            // Font 2 looks as font 0 does: nothing changes, not even the font chosen.
+            withCode[at + 1] = 2;
+            EXPECT_EQ(
+                MapWith(Map, withCode, inline_, FontsBefore(true, 0)),
+                (TRun{length, text(withCode, 0, at) + text(withCode, at + 2, length), 0, 0, false}))
+                << where;
+            // Without tags the font code is a stop, which the decoder tells its writer of.
+            EXPECT_EQ(MapWith(Map, withCode, events, FontsBefore(false, 0)),
+                      (TRun{at, text(withCode, 0, at), 0, 0, false}))
+                << where;
+        }
+    }
+
+    struct TCase {
+        const char* Name;
+        std::vector<std::uint8_t> Codes;
+        int ChosenBefore;
+        TRun Expected;
+    };
+    const std::string letter(chars[90].View());
+    const TCase cases[] = {
+        {"two switches in a row",
+         {90, 0xFF, 1, 0xFF, 0, 90},
+         NoFont,
+         {6, letter + "<i></i><b>" + letter, 0, 0, true}},
+        {"back to the font chosen",
+         {0xFF, 1, 90, 0xFF, 0},
+         0,
+         {5, "</b><i>" + letter + "</i><b>", 0, 0, true}},
+        {"a font that shows nothing after none",
+         {90, 0xFF, 4, 90},
+         NoFont,
+         {4, letter + letter, NoFont, NoFont, false}},
+        {"a font that shows nothing closes the open one",
+         {90, 0xFF, 4, 90},
+         1,
+         {4, letter + "</i>" + letter, 4, 4, true}},
+        {"a font past the table", {0xFF, 200, 90}, 0, {3, "</b>" + letter, 200, 200, true}},
+        {"the argument is a stop's code",
+         {0xFF, 0x1F, 90, 0x1F},
+         NoFont,
+         {3, letter, NoFont, NoFont, false}},
+        {"a stop right after the switch",
+         {90, 0xFF, 1, '7', 90},
+         NoFont,
+         {3, letter + "<i>", 1, 1, true}},
+        {"a mode code ends the stretch",
+         {90, 0xFF, 1, 0x0F, 1},
+         NoFont,
+         {3, letter + "<i>", 1, 1, true}},
+    };
+    for (const TCase& test : cases) {
+        EXPECT_EQ(MapWith(Map, test.Codes, inline_, FontsBefore(true, test.ChosenBefore)),
+                  test.Expected)
+            << test.Name;
     }
 }
 

@@ -121,12 +121,19 @@ TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rende
       PlainStretch(rendering.PlainChars != nullptr
                        ? MakeStretchTable(*rendering.PlainChars, PlainRunStops, rendering.Tags)
                        : TStretchTable{}),
-      Stretch(MapStretchOn(ChosenStretchPath())), Tags(InlineTagsOf(rendering.Tags)) {}
+      Stretch(MapStretchOn(ChosenStretchPath())),
+      Tags(rendering.Tags != nullptr ? std::optional(InlineTagsOf(*rendering.Tags))
+                                     : std::nullopt) {}
 
-std::optional<TInlineTags> TParagraphDecoder::InlineTagsOf(const TStyleTagTable* tags) {
-    if (tags == nullptr) {
-        return std::nullopt;
+inline void TParagraphDecoder::SwitchStyle(TRoom& out, int closeFont, int openFont) {
+    if (!Tags) {
+        out.Change({0, closeFont, openFont, -1});
+        return;
     }
+    out.MoveTo(WriteTags(*Tags, closeFont, openFont, out.Reserve(2 * sizeof(TTagText))));
+}
+
+TInlineTags InlineTagsOf(const TStyleTagTable& tags) {
     TInlineTags texts;
     auto put = [](TTagText& text, std::string_view tag) {
         if (tag.size() > MaxTagLength) {
@@ -135,19 +142,11 @@ std::optional<TInlineTags> TParagraphDecoder::InlineTagsOf(const TStyleTagTable*
         std::copy(tag.begin(), tag.end(), text.Bytes.begin());
         text.Length = static_cast<std::uint8_t>(tag.size());
     };
-    for (std::size_t font = 0; font < tags->size(); ++font) {
-        put(texts.Open[font + 1], (*tags)[font].Open);
-        put(texts.Close[font + 1], (*tags)[font].Close);
+    for (std::size_t font = 0; font < tags.size(); ++font) {
+        put(texts.Open[font + 1], tags[font].Open);
+        put(texts.Close[font + 1], tags[font].Close);
     }
     return texts;
-}
-
-inline void TParagraphDecoder::SwitchStyle(TRoom& out, int closeFont, int openFont) {
-    if (!Tags) {
-        out.Change({0, closeFont, openFont, -1});
-        return;
-    }
-    out.MoveTo(WriteTags(*Tags, closeFont, openFont, out.Reserve(2 * sizeof(TTagText))));
 }
 
 TFontLooks LooksOf(const TStyleTagTable& tags) {

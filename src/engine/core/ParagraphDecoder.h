@@ -27,6 +27,9 @@ using TStyleTagTable = std::array<TStyleTags, FontCount>;
 
 // The looks of `tags`: fonts whose opening texts are equal look the same.
 TFontLooks LooksOf(const TStyleTagTable& tags);
+// The texts of `tags` as the decoder writes them; throws `std::length_error` when a text is
+// longer than `MaxTagLength`.
+TInlineTags InlineTagsOf(const TStyleTagTable& tags);
 
 // What a writer wants the decoded bytes to be.
 struct TRendering {
@@ -93,8 +96,6 @@ private:
         bool SawCharacter = false;
     };
     class TRoom;
-
-    static std::optional<TInlineTags> InlineTagsOf(const TStyleTagTable* tags);
 
     // A style switch or a run change, at a place of the decoded text.
     struct TChange {
