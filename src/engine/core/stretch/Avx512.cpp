@@ -30,26 +30,43 @@ constexpr TInterleave MakeInterleave(int from) {
 constexpr TInterleave LowHalf = MakeInterleave(0);
 constexpr TInterleave HighHalf = MakeInterleave(32);
 
+// A table's 256 bytes in four registers, loaded once per stretch.
+struct TPlane {
+    __m512i Quarters[4];
+};
+PARSETTA_AVX512 inline TPlane LoadPlane(const std::uint8_t* plane) {
+    return {{_mm512_loadu_si512(plane), _mm512_loadu_si512(plane + 64),
+             _mm512_loadu_si512(plane + 128), _mm512_loadu_si512(plane + 192)}};
+}
+
 // The table's bytes for 64 codes: two permutes over its halves, chosen by each code's top bit.
-PARSETTA_AVX512 inline __m512i LookUp(const std::uint8_t* plane, __m512i codes, __mmask64 high) {
-    const __m512i low =
-        _mm512_permutex2var_epi8(_mm512_loadu_si512(plane), codes, _mm512_loadu_si512(plane + 64));
-    const __m512i upper = _mm512_permutex2var_epi8(_mm512_loadu_si512(plane + 128), codes,
-                                                   _mm512_loadu_si512(plane + 192));
+PARSETTA_AVX512 inline __m512i LookUp(const TPlane& plane, __m512i codes, __mmask64 high) {
+    const __m512i low = _mm512_permutex2var_epi8(plane.Quarters[0], codes, plane.Quarters[1]);
+    const __m512i upper = _mm512_permutex2var_epi8(plane.Quarters[2], codes, plane.Quarters[3]);
     return _mm512_mask_blend_epi8(high, low, upper);
 }
 
-// Writes the byte pairs in `pairs` that `taken` marks, each second byte only where it is a
-// continuation byte; returns where the output ends.
-PARSETTA_AVX512 inline char* WritePairs(char* out, __m512i pairs, __mmask64 taken) {
+// The bytes of `pairs` that are written: each first byte, and each second byte that is a
+// continuation byte.
+PARSETTA_AVX512 inline __mmask64 KeptBytes(__m512i pairs) {
     constexpr __mmask64 firstBytes = 0x5555555555555555;
-    const __mmask64 continuation =
-        _mm512_cmpeq_epi8_mask(_mm512_and_si512(pairs, _mm512_set1_epi8(static_cast<char>(0xC0))),
-                               _mm512_set1_epi8(static_cast<char>(0x80)));
-    const __mmask64 kept = taken & (firstBytes | continuation);
+    return firstBytes | _mm512_cmpeq_epi8_mask(
+                            _mm512_and_si512(pairs, _mm512_set1_epi8(static_cast<char>(0xC0))),
+                            _mm512_set1_epi8(static_cast<char>(0x80)));
+}
+
+// Writes the bytes of `pairs` that `kept` marks; returns where the output ends.
+PARSETTA_AVX512 inline char* WriteBytes(char* out, __m512i pairs, __mmask64 kept) {
     const auto count = static_cast<unsigned>(_mm_popcnt_u64(kept));
     _mm512_mask_storeu_epi8(out, _bzhi_u64(~0ull, count), _mm512_maskz_compress_epi8(kept, pairs));
     return out + count;
+}
+
+// The bits of the byte pairs of codes `from` to `to` (at most 64) of a block's half whose first
+// code is `half`. BZHI keeps all bits from 64 on.
+PARSETTA_AVX512 inline __mmask64 PairBits(unsigned from, unsigned to, unsigned half) {
+    const unsigned begin = from > half ? 2 * (from - half) : 0;
+    return _bzhi_u64(~0ull, 2 * (to - half)) & ~_bzhi_u64(~0ull, begin);
 }
 
 } // namespace
@@ -61,29 +78,47 @@ PARSETTA_AVX512 const std::uint8_t* MapStretchAvx512(const std::uint8_t* next,
     const __m512i lowHalf = _mm512_loadu_si512(LowHalf.Index);
     const __m512i highHalf = _mm512_loadu_si512(HighHalf.Index);
     const __m512i other = _mm512_set1_epi8(static_cast<char>(TStretchTable::Other));
+    // In registers: the writes through `out` could otherwise be taken to change the table.
+    const TPlane firstPlane = LoadPlane(table.First.data());
+    const TPlane secondPlane = LoadPlane(table.Second.data());
     char* out = at;
     while (next < last) {
-        const auto left = static_cast<std::uint64_t>(last - next);
+        const std::uint8_t* const block = next;
+        const auto left = static_cast<std::uint64_t>(last - block);
         const __mmask64 loaded = _bzhi_u64(~0ull, static_cast<unsigned>(left < 64 ? left : 64));
-        const __m512i codes = _mm512_maskz_loadu_epi8(loaded, next);
+        const __m512i codes = _mm512_maskz_loadu_epi8(loaded, block);
         const __mmask64 high = _mm512_movepi8_mask(codes);
-        const __m512i firsts = LookUp(table.First.data(), codes, high);
-        const __m512i seconds = LookUp(table.Second.data(), codes, high);
+        const __m512i firsts = LookUp(firstPlane, codes, high);
+        const __m512i seconds = LookUp(secondPlane, codes, high);
         const __mmask64 others = _mm512_cmpeq_epi8_mask(seconds, other) | ~loaded;
-        const auto count = static_cast<unsigned>(others != 0 ? _tzcnt_u64(others) : 64);
-        // Two bytes for each code before the first other one; BZHI keeps all bits from 64 on.
-        out = WritePairs(out, _mm512_permutex2var_epi8(firsts, lowHalf, seconds),
-                         _bzhi_u64(~0ull, 2 * count));
-        if (count > 32) {
-            out = WritePairs(out, _mm512_permutex2var_epi8(firsts, highHalf, seconds),
-                             _bzhi_u64(~0ull, 2 * count - 64));
-        }
-        next += count;
-        if (next == last || count == 64) {
-            continue;
-        }
-        if (!TakeCode(next, last, table, fonts, out)) {
-            break;
+        const __m512i lowPairs = _mm512_permutex2var_epi8(firsts, lowHalf, seconds);
+        const __m512i highPairs = _mm512_permutex2var_epi8(firsts, highHalf, seconds);
+        const __mmask64 lowKept = KeptBytes(lowPairs);
+        const __mmask64 highKept = KeptBytes(highPairs);
+        // The block's codes from `from` on, up to each other code in turn, which the table takes
+        // (a font code's switch among them), so that a block is loaded and looked up once.
+        unsigned from = 0;
+        while (true) {
+            const __mmask64 ahead = others & ~_bzhi_u64(~0ull, from);
+            const auto count = static_cast<unsigned>(ahead != 0 ? _tzcnt_u64(ahead) : 64);
+            if (from < 32) {
+                out = WriteBytes(out, lowPairs, lowKept & PairBits(from, count, 0));
+            }
+            if (count > 32) {
+                out = WriteBytes(out, highPairs, highKept & PairBits(from, count, 32));
+            }
+            next = block + count;
+            if (next == last || count == 64) {
+                break;
+            }
+            if (!TakeCode(next, last, table, fonts, out)) {
+                at = out;
+                return next;
+            }
+            from = static_cast<unsigned>(next - block);
+            if (from >= 64 || next == last) {
+                break;
+            }
         }
     }
     at = out;
