@@ -266,7 +266,7 @@ TEST_P(StretchPaths, SwitchStylesWhereTheyStand) {
          NoFont,
          {3, letter, NoFont, NoFont, false}},
         {"a stop right after the switch",
-         {90, 0xFF, 1, '7', 90},
+         {90, 0xFF, 1, 0x1F, 90},
          NoFont,
          {3, letter + "<i>", 1, 1, true}},
         {"a mode code ends the stretch",
@@ -279,6 +279,66 @@ TEST_P(StretchPaths, SwitchStylesWhereTheyStand) {
                   test.Expected)
             << test.Name;
     }
+}
+
+// A Farsi number between characters is written in reverse inside the stretch; one that a stop or
+// the stretch's end follows ends the stretch, since the decoder may have more digits to add.
+TEST_P(StretchPaths, WriteNumbersAloneInReverse) {
+    using namespace parsetta::core;
+    const TCharTable& chars = HtmlChars(false);
+    const TStretchTable farsi = MakeStretchTable(chars, Stops(true), true);
+    auto text = [&chars](std::initializer_list<std::uint8_t> codes) {
+        std::string out;
+        for (std::uint8_t code : codes) {
+            out += chars[code].View();
+        }
+        return out;
+    };
+    struct TCase {
+        const char* Name;
+        std::vector<std::uint8_t> Codes;
+        std::size_t Consumed;
+        std::string Output;
+    };
+    const TCase cases[] = {
+        {"between letters", {90, '1', '2', '3', 91}, 5, text({90, '3', '2', '1', 91})},
+        {"one digit, then a ZWNJ", {90, '7', 254, 90}, 4, text({90, '7', 254, 90})},
+        {"two numbers", {'1', '2', 32, '3', '4', 90}, 6, text({'2', '1', 32, '4', '3', 90})},
+        {"at the stretch's end", {90, '1', '2'}, 1, text({90})},
+        {"before the end byte", {90, '1', 0x1F, 90}, 1, text({90})},
+        {"before a mode code", {90, '1', 0x0F, 0, 90}, 1, text({90})},
+        {"before a font code", {90, '1', 0xFF, 1, 90}, 1, text({90})},
+    };
+    for (const TCase& test : cases) {
+        EXPECT_EQ(MapWith(Map, test.Codes, farsi, FontsBefore(true)),
+                  (TRun{test.Consumed, test.Output, NoFont, NoFont, false}))
+            << test.Name;
+    }
+
+    // A long number across the vector blocks, from every place of the first block.
+    for (std::size_t at = 0; at < 64; ++at) {
+        std::vector<std::uint8_t> codes(at, 91);
+        std::string expected;
+        for (std::size_t i = 0; i < at; ++i) {
+            expected += chars[91].View();
+        }
+        constexpr int Digits = 70;
+        for (int i = 0; i < Digits; ++i) {
+            codes.push_back(static_cast<std::uint8_t>('0' + i % 10));
+        }
+        for (int i = Digits - 1; i >= 0; --i) {
+            expected += chars['0' + i % 10].View();
+        }
+        codes.push_back(90);
+        expected += chars[90].View();
+        EXPECT_EQ(MapWith(Map, codes, farsi, FontsBefore(true)),
+                  (TRun{codes.size(), expected, NoFont, NoFont, false}))
+            << Digits << " digits after " << at << " letters";
+    }
+    // In a plain run digits are characters like any other.
+    const TStretchTable plain = MakeStretchTable(EscapedPlainBytes(), Stops(false), true);
+    EXPECT_EQ(MapWith(Map, {'a', '1', '2', 'b', '3'}, plain, FontsBefore(true)),
+              (TRun{5, "a12b3", NoFont, NoFont, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, StretchPaths,

@@ -22,6 +22,8 @@ struct TStretchTable {
     // In the length byte of the font code where a stretch makes the switch itself.
     static constexpr std::uint8_t FontBit = 0x40;
     static constexpr std::uint8_t Marks = StopBit | FontBit;
+    // The bits of the length byte that hold the entry's length.
+    static constexpr std::uint8_t LengthBits = 0x0F;
     // In `Second`: a code that the vector paths leave to `Entries` (a stop, an entry of no byte
     // or of three and more).
     static constexpr std::uint8_t Other = 0xFF;
@@ -68,19 +70,52 @@ inline TStretchTable MakeStretchTable(const TCharTable& chars, const std::array<
     return table;
 }
 
-// Takes the code at `next`, one that the fast loops leave to the table: its entry is written
-// whole at `out`, or a font code whose argument lies before `last` makes its switch there, and
-// `next` moves past it. Returns false, moving nothing, where the stretch ends: at a stop, or at a
-// font code whose argument is not in the stretch.
+// Writes the entries of the codes `from` to `to` at `out`, last code first, and returns the end
+// of what was written: the digits of a Farsi number are stored last digit first.
+inline char* WriteReversed(const std::uint8_t* from, const std::uint8_t* to,
+                           const TCharTable& entries, char* out) {
+    while (to != from) {
+        const TCharEntry& entry = entries[*--to];
+        std::memcpy(out, &entry, sizeof entry);
+        out += entry.Length & TStretchTable::LengthBits;
+    }
+    return out;
+}
+
+inline bool IsDigit(std::uint8_t code) {
+    return code >= '0' && code <= '9';
+}
+
+// Takes the code at `next`, one that the fast loops leave to the table, and moves `next` past
+// it: its entry is written whole at `out`; a font code whose argument lies before `last` makes
+// its switch there; a number that stands alone between characters (digits are stops only in a
+// Farsi run) is written in reverse. Returns false, moving nothing, where the stretch ends: at
+// any other stop, at a font code whose argument is not in the stretch, at a number that a stop
+// or `last` follows (the decoder keeps its place, as more digits may follow).
 inline bool TakeCode(const std::uint8_t*& next, const std::uint8_t* last,
                      const TStretchTable& table, TFontSwitch& fonts, char*& out) {
     const TCharEntry& entry = table.Entries[*next];
     if (entry.Length & TStretchTable::Marks) {
-        if ((entry.Length & TStretchTable::StopBit) || last - next < 2) {
+        if (entry.Length & TStretchTable::FontBit) {
+            if (last - next < 2) {
+                return false;
+            }
+            out = fonts.Switch(next[1], out);
+            next += 2;
+            return true;
+        }
+        if (!IsDigit(*next)) {
             return false;
         }
-        out = fonts.Switch(next[1], out);
-        next += 2;
+        const std::uint8_t* end = next + 1;
+        while (end < last && IsDigit(*end)) {
+            ++end;
+        }
+        if (end == last || (table.Entries[*end].Length & TStretchTable::Marks)) {
+            return false;
+        }
+        out = WriteReversed(next, end, table.Entries, out);
+        next = end;
         return true;
     }
     std::memcpy(out, &entry, sizeof entry);
@@ -91,7 +126,8 @@ inline bool TakeCode(const std::uint8_t*& next, const std::uint8_t* last,
 
 // Writes the entries of the codes from `next` on, up to the first stop code or `last`, at `at`;
 // returns where the stretch ended and moves `at` past what was written. Font codes that the table
-// leaves to the stretch switch styles in `fonts` on the way. Each entry is copied whole (8 bytes)
+// leaves to the stretch switch styles in `fonts` on the way, and numbers alone between characters
+// are written in reverse (`TakeCode`). Each entry is copied whole (8 bytes)
 // and the cursor moves by its length only, so `at` needs room for `table.RoomPerCode` bytes per
 // code, and what follows overwrites the rest.
 //

@@ -72,12 +72,6 @@ public:
         Used += bytes.size();
         PassOn(false);
     }
-    // Writes the entry of `code` at `at`, where the room holds a whole entry: the entry is
-    // copied whole and the cursor moves past its text only, so what follows overwrites the rest.
-    static char* WriteEntry(char* at, const TCharEntry& entry) {
-        std::memcpy(at, &entry, sizeof entry);
-        return at + entry.Length;
-    }
     // Passes on what is collected: a full piece, or with `all` everything.
     void PassOn(bool all) {
         if (Streams && Used > 0 && (all || Used >= StreamPiece)) {
@@ -339,15 +333,12 @@ void TParagraphDecoder::WriteDigits(TRoom& out) {
 }
 
 inline void TParagraphDecoder::WriteReversed(TRoom& out, std::int32_t from, std::int32_t to) {
-    const TCharTable& chars = *Rendering.FarsiChars;
     const std::uint8_t* const data = Doc.Data;
     while (to > from) {
         const std::int32_t count = std::min(to - from, MaxStretch);
         char* at = out.Reserve(static_cast<std::size_t>(count) * sizeof(TCharEntry));
-        for (const std::int32_t stop = to - count; to > stop;) {
-            at = TRoom::WriteEntry(at, chars[data[--to]]);
-        }
-        out.MoveTo(at);
+        out.MoveTo(core::WriteReversed(data + to - count, data + to, *Rendering.FarsiChars, at));
+        to -= count;
     }
 }
 
