@@ -33,6 +33,14 @@ constexpr std::int32_t StreamAbove = std::int32_t{1} << 20;
 // While streaming, the decoded bytes are passed on in pieces of about this size.
 constexpr std::size_t StreamPiece = std::size_t{1} << 20;
 
+// Whether a stretch goes past font codes: where the decoder writes the style texts itself, or
+// where every font looks the same (the text), so that no font code ever switches.
+bool FontsInline(const TRendering& rendering) {
+    return rendering.Tags != nullptr ||
+           std::all_of(rendering.Looks->begin(), rendering.Looks->end(),
+                       [](std::uint8_t look) { return look == 0; });
+}
+
 bool IsBlank(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(),
                        [](char c) { return static_cast<unsigned char>(c) <= 32; });
@@ -111,10 +119,11 @@ private:
 
 TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering)
     : Doc(doc), Rendering(rendering),
-      FarsiStretch(MakeStretchTable(*rendering.FarsiChars, FarsiRunStops, rendering.Tags)),
-      PlainStretch(rendering.PlainChars != nullptr
-                       ? MakeStretchTable(*rendering.PlainChars, PlainRunStops, rendering.Tags)
-                       : TStretchTable{}),
+      FarsiStretch(MakeStretchTable(*rendering.FarsiChars, FarsiRunStops, FontsInline(rendering))),
+      PlainStretch(
+          rendering.PlainChars != nullptr
+              ? MakeStretchTable(*rendering.PlainChars, PlainRunStops, FontsInline(rendering))
+              : TStretchTable{}),
       Stretch(MapStretchOn(ChosenStretchPath())),
       Tags(rendering.Tags != nullptr ? std::optional(InlineTagsOf(*rendering.Tags))
                                      : std::nullopt) {}

@@ -47,7 +47,8 @@ inline char* WriteTags(const TInlineTags& tags, int closeFont, int openFont, cha
 struct TFontSwitch {
     const TFontLooks* Looks = nullptr;
     // The rendering's style texts, written by the decoder where a style switches. Without them,
-    // a font code ends a stretch, and the decoder tells its writer of each switch.
+    // a font code ends a stretch, and the decoder tells its writer of each switch; unless all
+    // fonts look the same, when no font code switches and none needs a text.
     const TInlineTags* Tags = nullptr;
     int ChosenFont = NoFont;
     int OpenFont = NoFont;
