@@ -1,10 +1,11 @@
 // The page's way into the byte core: plain C functions over the module's memory, so that the
 // worker script needs no binding layer. The document and template bytes are copied in by the
-// script; the output goes back to it in the core's pieces, as they are written, so that a large
-// document never needs its whole page in the module's memory. The core's rules (the output's
+// script; a page's output is collected here and goes back to it in a few large pieces (see
+// `TPageCollector`), an editable document's in the core's pieces. The core's rules (the output's
 // name, the size limit, the status messages) are asked for here, never written again in script.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -101,6 +102,60 @@ public:
     }
 };
 
+// A page's output, collected in the module's memory and handed to the worker in pieces of up to
+// `HandOverSize`: the worker makes a Blob of each, and the browser makes one Blob of many
+// mebibytes in a fraction of the time it takes for as many Blobs of one (the core's piece).
+// The module's memory, once grown, stays with it: after the first page, the copy in lands in
+// memory already mapped. The cap keeps a large document from needing its whole page here.
+class TPageCollector {
+public:
+    // `documentSize`: the page's likely size is reserved from it at the first bytes (a refused
+    // document has none), so that they are not copied as they grow. HTML of Persian prose is
+    // about twice its document's size; text is less.
+    explicit TPageCollector(std::size_t documentSize)
+        : Expected(std::min(std::min(documentSize, HandOverSize / 2) * 2 + (std::size_t{64} << 10),
+                            HandOverSize)) {}
+
+    bool Write(std::string_view bytes) {
+        if (Bytes.capacity() < Expected) {
+            Bytes.reserve(Expected);
+        }
+        if (Bytes.size() + bytes.size() > HandOverSize && !HandOver()) {
+            return false;
+        }
+        if (bytes.size() >= HandOverSize) {
+            return parsetta_take_output(bytes.data(), bytes.size()) != 0;
+        }
+        Bytes.append(bytes);
+        return true;
+    }
+
+    // Hands over what is collected; false when the worker could not take it.
+    bool HandOver() {
+        const bool taken = Bytes.empty() || parsetta_take_output(Bytes.data(), Bytes.size()) != 0;
+        Bytes.clear();
+        return taken;
+    }
+
+private:
+    static constexpr std::size_t HandOverSize = std::size_t{64} << 20;
+
+    const std::size_t Expected;
+    std::string Bytes;
+};
+
+parsetta::TJobResult ConvertPage(std::string_view document, std::string_view templateText,
+                                 const parsetta::TConvertOptions& options) {
+    TPageCollector page(document.size());
+    parsetta::TJobResult result =
+        parsetta::ConvertBytes(document, templateText, options,
+                               [&page](std::string_view bytes) { return page.Write(bytes); });
+    if (result.Outcome == parsetta::TOutcome::Done && !page.HandOver()) {
+        result.Outcome = parsetta::TOutcome::OutWriteFailed;
+    }
+    return result;
+}
+
 } // namespace
 
 extern "C" {
@@ -117,14 +172,10 @@ EMSCRIPTEN_KEEPALIVE int parsetta_convert(const char* document, std::size_t docu
     const parsetta::TConvertOptions options = OptionsOf(flags);
     const std::string_view documentBytes(document, documentSize);
     TWorkerParts parts;
-    const parsetta::TJobResult result =
-        options.Format == parsetta::TOutputFormat::Odt ||
-                options.Format == parsetta::TOutputFormat::Docx
-            ? parsetta::ConvertParts(documentBytes, options, parts)
-            : parsetta::ConvertBytes(
-                  documentBytes, templateText, options, [](std::string_view bytes) {
-                      return parsetta_take_output(bytes.data(), bytes.size()) != 0;
-                  });
+    const parsetta::TJobResult result = options.Format == parsetta::TOutputFormat::Odt ||
+                                                options.Format == parsetta::TOutputFormat::Docx
+                                            ? parsetta::ConvertParts(documentBytes, options, parts)
+                                            : ConvertPage(documentBytes, templateText, options);
     return static_cast<int>(result.Outcome) | (result.CutShort ? CutShortBit : 0);
 }
 
