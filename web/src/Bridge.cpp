@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -106,42 +109,54 @@ public:
 // `HandOverSize`: the worker makes a Blob of each, and the browser makes one Blob of many
 // mebibytes in a fraction of the time it takes for as many Blobs of one (the core's piece).
 // The module's memory, once grown, stays with it: after the first page, the copy in lands in
-// memory already mapped. The cap keeps a large document from needing its whole page here.
+// memory already mapped. The cap keeps a large document from needing its whole page here, and
+// when even the room to collect cannot be had, the pieces go through as the core writes them.
 class TPageCollector {
 public:
-    // `documentSize`: the page's likely size is reserved from it at the first bytes (a refused
-    // document has none), so that they are not copied as they grow. HTML of Persian prose is
-    // about twice its document's size; text is less.
+    // `documentSize`: the room is taken from it at the first bytes (a refused document has
+    // none). HTML of Persian prose is about twice its document's size; text is less.
     explicit TPageCollector(std::size_t documentSize)
-        : Expected(std::min(std::min(documentSize, HandOverSize / 2) * 2 + (std::size_t{64} << 10),
-                            HandOverSize)) {}
+        : Room(std::min(std::min(documentSize, HandOverSize / 2) * 2 + (std::size_t{64} << 10),
+                        HandOverSize)) {}
 
     bool Write(std::string_view bytes) {
-        if (Bytes.capacity() < Expected) {
-            Bytes.reserve(Expected);
+        if (!Collected && Room > 0) {
+            // malloc, not new: it answers null when memory cannot grow, where new aborts.
+            Collected.reset(static_cast<char*>(std::malloc(Room)));
+            Room = Collected ? Room : 0;
         }
-        if (Bytes.size() + bytes.size() > HandOverSize && !HandOver()) {
-            return false;
+        if (bytes.size() > Room - Used) {
+            if (!HandOver()) {
+                return false;
+            }
+            if (bytes.size() > Room) {
+                return parsetta_take_output(bytes.data(), bytes.size()) != 0;
+            }
         }
-        if (bytes.size() >= HandOverSize) {
-            return parsetta_take_output(bytes.data(), bytes.size()) != 0;
+        if (!bytes.empty()) {
+            std::memcpy(Collected.get() + Used, bytes.data(), bytes.size());
+            Used += bytes.size();
         }
-        Bytes.append(bytes);
         return true;
     }
 
     // Hands over what is collected; false when the worker could not take it.
     bool HandOver() {
-        const bool taken = Bytes.empty() || parsetta_take_output(Bytes.data(), Bytes.size()) != 0;
-        Bytes.clear();
+        const bool taken = Used == 0 || parsetta_take_output(Collected.get(), Used) != 0;
+        Used = 0;
         return taken;
     }
 
 private:
     static constexpr std::size_t HandOverSize = std::size_t{64} << 20;
 
-    const std::size_t Expected;
-    std::string Bytes;
+    struct TFree {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+
+    std::size_t Room;
+    std::unique_ptr<char, TFree> Collected;
+    std::size_t Used = 0;
 };
 
 parsetta::TJobResult ConvertPage(std::string_view document, std::string_view templateText,
