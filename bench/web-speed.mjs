@@ -6,8 +6,9 @@
 // trd2html converts to standard output (sent to /dev/null), timed from its start to its exit;
 // the page converts in headless Chromium, timed by the page itself (its "parsetta-batch"
 // measure) from the Convert button's click to the finished result: the document read into the
-// worker, converted by the WebAssembly engine, and the page kept as a Blob. The best of RUNS (default 5) of
-// each is taken, as the least disturbed by the other work of a shared machine.
+// worker, converted by the WebAssembly engine, and the page kept as a Blob. The best of RUNS
+// (default 5) of each is taken, as the least disturbed by the other work of a shared machine;
+// the median and the slowest run are printed beside it, to show how much the machine swayed.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, openSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -31,6 +32,15 @@ run(join(releaseDir, 'bench', 'make_bench_documents'), ['document', '16', docume
 const mebibytes = statSync(document).size / 2 ** 20;
 
 const best = (times) => Math.min(...times);
+const median = (times) => {
+  const sorted = [...times].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+// The best time and throughput, then the median and the slowest time.
+const summary = (times) =>
+  `${best(times).toFixed(3)} s  ${(mebibytes / best(times)).toFixed(0)} MiB/s` +
+  `   (median ${median(times).toFixed(3)} s, slowest ${Math.max(...times).toFixed(3)} s)`;
 const nativeTimes = [];
 const devNull = openSync('/dev/null', 'w');
 for (let i = 0; i < runs; ++i) {
@@ -63,6 +73,6 @@ if (converted !== 1) {
 const nativeSpeed = mebibytes / best(nativeTimes);
 const pageSpeed = mebibytes / best(pageTimes);
 console.log(`document: ${mebibytes.toFixed(1)} MiB, best of ${runs}`);
-console.log(`trd2html: ${best(nativeTimes).toFixed(3)} s  ${nativeSpeed.toFixed(0)} MiB/s`);
-console.log(`page:     ${best(pageTimes).toFixed(3)} s  ${pageSpeed.toFixed(0)} MiB/s`);
+console.log(`trd2html: ${summary(nativeTimes)}`);
+console.log(`page:     ${summary(pageTimes)}`);
 console.log(`page / trd2html: ${(pageSpeed / nativeSpeed).toFixed(2)}`);

@@ -9,5 +9,6 @@ if [ ! -f build/release/build.ninja ]; then
   cmake --preset release
 fi
 cmake --build --preset release -j "$(nproc)" --target trd2html make_bench_documents make_web_test_documents
+node build/wasm/web/simd_memchr_test.js
 cd web
 node --test --test-concurrency=1 test/page.test.mjs

@@ -1,11 +1,15 @@
 // The page's way into the byte core: plain C functions over the module's memory, so that the
 // worker script needs no binding layer. The document and template bytes are copied in by the
-// script; the output goes back to it in the core's pieces, as they are written, so that a large
-// document never needs its whole page in the module's memory. The core's rules (the output's
+// script; a page's output is collected here and goes back to it in a few large pieces (see
+// `TPageCollector`), an editable document's in the core's pieces. The core's rules (the output's
 // name, the size limit, the status messages) are asked for here, never written again in script.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -101,6 +105,72 @@ public:
     }
 };
 
+// A page's output, collected in the module's memory and handed to the worker in pieces of up to
+// `HandOverSize`: the worker makes a Blob of each, and the browser makes one Blob of many
+// mebibytes in a fraction of the time it takes for as many Blobs of one (the core's piece).
+// The module's memory, once grown, stays with it: after the first page, the copy in lands in
+// memory already mapped. The cap keeps a large document from needing its whole page here, and
+// when even the room to collect cannot be had, the pieces go through as the core writes them.
+class TPageCollector {
+public:
+    // `documentSize`: the room is taken from it at the first bytes (a refused document has
+    // none). HTML of Persian prose is about twice its document's size; text is less.
+    explicit TPageCollector(std::size_t documentSize)
+        : Room(std::min(std::min(documentSize, HandOverSize / 2) * 2 + (std::size_t{64} << 10),
+                        HandOverSize)) {}
+
+    bool Write(std::string_view bytes) {
+        if (!Collected && Room > 0) {
+            // malloc, not new: it answers null when memory cannot grow, where new aborts.
+            Collected.reset(static_cast<char*>(std::malloc(Room)));
+            Room = Collected ? Room : 0;
+        }
+        if (bytes.size() > Room - Used) {
+            if (!HandOver()) {
+                return false;
+            }
+            if (bytes.size() > Room) {
+                return parsetta_take_output(bytes.data(), bytes.size()) != 0;
+            }
+        }
+        if (!bytes.empty()) {
+            std::memcpy(Collected.get() + Used, bytes.data(), bytes.size());
+            Used += bytes.size();
+        }
+        return true;
+    }
+
+    // Hands over what is collected; false when the worker could not take it.
+    bool HandOver() {
+        const bool taken = Used == 0 || parsetta_take_output(Collected.get(), Used) != 0;
+        Used = 0;
+        return taken;
+    }
+
+private:
+    static constexpr std::size_t HandOverSize = std::size_t{64} << 20;
+
+    struct TFree {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+
+    std::size_t Room;
+    std::unique_ptr<char, TFree> Collected;
+    std::size_t Used = 0;
+};
+
+parsetta::TJobResult ConvertPage(std::string_view document, std::string_view templateText,
+                                 const parsetta::TConvertOptions& options) {
+    TPageCollector page(document.size());
+    parsetta::TJobResult result =
+        parsetta::ConvertBytes(document, templateText, options,
+                               [&page](std::string_view bytes) { return page.Write(bytes); });
+    if (result.Outcome == parsetta::TOutcome::Done && !page.HandOver()) {
+        result.Outcome = parsetta::TOutcome::OutWriteFailed;
+    }
+    return result;
+}
+
 } // namespace
 
 extern "C" {
@@ -117,14 +187,10 @@ EMSCRIPTEN_KEEPALIVE int parsetta_convert(const char* document, std::size_t docu
     const parsetta::TConvertOptions options = OptionsOf(flags);
     const std::string_view documentBytes(document, documentSize);
     TWorkerParts parts;
-    const parsetta::TJobResult result =
-        options.Format == parsetta::TOutputFormat::Odt ||
-                options.Format == parsetta::TOutputFormat::Docx
-            ? parsetta::ConvertParts(documentBytes, options, parts)
-            : parsetta::ConvertBytes(
-                  documentBytes, templateText, options, [](std::string_view bytes) {
-                      return parsetta_take_output(bytes.data(), bytes.size()) != 0;
-                  });
+    const parsetta::TJobResult result = options.Format == parsetta::TOutputFormat::Odt ||
+                                                options.Format == parsetta::TOutputFormat::Docx
+                                            ? parsetta::ConvertParts(documentBytes, options, parts)
+                                            : ConvertPage(documentBytes, templateText, options);
     return static_cast<int>(result.Outcome) | (result.CutShort ? CutShortBit : 0);
 }
 

@@ -33,9 +33,10 @@ let engine = startEngine();
 
 function startEngine() {
   return createParsettaEngine({
-    // Called by the core for each piece of output; the view is into the module's memory, which
-    // the next piece overwrites, so it is copied, once, into a Blob. The page is then a Blob of
-    // these, made without copying them again.
+    // Called for each piece of output (a page's come collected into a few large ones, which the
+    // browser makes Blobs of far faster than of many small ones); the view is into the module's
+    // memory, which the next piece overwrites, so it is copied, once, into a Blob. The output is
+    // then a Blob of these, made without copying them again.
     takeOutput(bytes) {
       outputPieces.push(new Blob([bytes]));
       return true;
