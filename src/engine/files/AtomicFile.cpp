@@ -13,6 +13,9 @@
 namespace parsetta::files {
 namespace {
 
+// The size from which a written piece starts on its way to the disk at once.
+constexpr std::size_t WriteBackPiece = std::size_t{1} << 20;
+
 void LockExclusively(int fd) {
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
@@ -183,6 +186,13 @@ bool TAtomicFile::Write(std::string_view bytes) {
     int error = 0;
     if (!WriteAll(Fd, bytes, error)) {
         return Fail("cannot write", error);
+    }
+    // A large output's pieces start on their way to the disk as they come, so that its flush
+    // has little left to wait for; a batch's pages, one small piece each, are flushed together
+    // with their group's instead. This is advice only: the flush still vouches for every byte.
+    if (bytes.size() >= WriteBackPiece) {
+        ::sync_file_range(Fd, static_cast<off_t>(Written), static_cast<off_t>(bytes.size()),
+                          SYNC_FILE_RANGE_WRITE);
     }
     Written += bytes.size();
     return true;
