@@ -10,9 +10,10 @@ namespace parsetta::core {
 
 class TChunkedOutput {
 public:
-    // No room is reserved up front: most documents are small, and a large one reaches the
-    // piece size after a few doublings.
-    explicit TChunkedOutput(const TByteSink& sink) : Sink(sink) {}
+    // Room for a letter's page is reserved up front: an archive of small documents paid a
+    // dozen doublings and copies per page (a tenth of its instructions). A large output
+    // reaches the piece size after a few more.
+    explicit TChunkedOutput(const TByteSink& sink) : Sink(sink) { Buffer.reserve(FirstRoom); }
 
     // Once the sink has refused, nothing more is kept: the job is ending.
     void Append(std::string_view bytes) {
@@ -37,6 +38,7 @@ public:
 
 private:
     static constexpr std::size_t Piece = std::size_t{1} << 20;
+    static constexpr std::size_t FirstRoom = std::size_t{128} << 10;
 
     const TByteSink& Sink;
     std::string Buffer;
