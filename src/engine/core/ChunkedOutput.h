@@ -37,7 +37,10 @@ public:
     bool Refused() const { return !Ok; }
 
 private:
-    static constexpr std::size_t Piece = std::size_t{1} << 20;
+    // Handed on once this much is collected. A file job copies each piece of a large output
+    // for its writer thread: at 256 KiB this buffer and that copy together hold less than one
+    // piece of 1 MiB did, and the larger requests gained nothing.
+    static constexpr std::size_t Piece = std::size_t{256} << 10;
     static constexpr std::size_t FirstRoom = std::size_t{128} << 10;
 
     const TByteSink& Sink;

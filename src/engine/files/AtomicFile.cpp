@@ -13,8 +13,8 @@
 namespace parsetta::files {
 namespace {
 
-// The size from which a written piece starts on its way to the disk at once.
-constexpr std::size_t WriteBackPiece = std::size_t{1} << 20;
+// The size of a file past which its written bytes start on their way to the disk at once.
+constexpr std::uint64_t WriteBackFrom = std::uint64_t{1} << 20;
 
 void LockExclusively(int fd) {
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
@@ -187,14 +187,14 @@ bool TAtomicFile::Write(std::string_view bytes) {
     if (!WriteAll(Fd, bytes, error)) {
         return Fail("cannot write", error);
     }
-    // A large output's pieces start on their way to the disk as they come, so that its flush
-    // has little left to wait for; a batch's pages, one small piece each, are flushed together
-    // with their group's instead. This is advice only: the flush still vouches for every byte.
-    if (bytes.size() >= WriteBackPiece) {
-        ::sync_file_range(Fd, static_cast<off_t>(Written), static_cast<off_t>(bytes.size()),
-                          SYNC_FILE_RANGE_WRITE);
-    }
     Written += bytes.size();
+    // A large output's bytes start on their way to the disk as they come, so that its flush has
+    // little left to wait for; a batch's pages, mostly far smaller, are flushed together by
+    // their group's flush instead. This is advice only: the flush still vouches for every byte.
+    if (Written > WriteBackFrom) {
+        ::sync_file_range(Fd, static_cast<off_t>(Written - bytes.size()),
+                          static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+    }
     return true;
 }
 

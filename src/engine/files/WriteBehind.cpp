@@ -3,6 +3,12 @@
 #include <system_error>
 
 namespace parsetta::files {
+namespace {
+
+// The bytes passed on at once before a writer thread starts.
+constexpr std::size_t AtOnce = std::size_t{1} << 20;
+
+} // namespace
 
 TWriteBehind::~TWriteBehind() {
     Finish();
@@ -12,7 +18,8 @@ bool TWriteBehind::Write(std::string_view bytes) {
     if (!Ok) {
         return false;
     }
-    if (Pieces++ == 0 || !StartWriter()) {
+    if (PassedOnAtOnce < AtOnce || !StartWriter()) {
+        PassedOnAtOnce += bytes.size();
         Ok = Target(bytes);
         return Ok;
     }
@@ -50,12 +57,14 @@ bool TWriteBehind::StartWriter() {
     if (Writer.joinable()) {
         return true;
     }
-    try {
-        Writer = std::thread([this] { PassOn(); });
-    } catch (const std::system_error&) {
-        return false;
+    if (!WithoutWriter) {
+        try {
+            Writer = std::thread([this] { PassOn(); });
+        } catch (const std::system_error&) {
+            WithoutWriter = true;
+        }
     }
-    return true;
+    return !WithoutWriter;
 }
 
 void TWriteBehind::PassOn() {

@@ -11,12 +11,11 @@
 
 namespace parsetta::files {
 
-// Passes each piece on to `target` in order. The first piece is passed on at once, on the
-// caller's thread: most outputs are one piece, and a thread would cost them more than it
-// gains. From the second piece on, each piece is copied and passed on by a writer thread while
-// the caller goes on (decoding the next piece); the caller waits only while the piece before is
-// still being passed on.
-// Where no thread can be started, every piece is passed on at once.
+// Passes each piece on to `target` in order. The first MiB is passed on at once, on the
+// caller's thread: most outputs are smaller, and a thread would cost them more than it gains.
+// From there on, each piece is copied and passed on by a writer thread while the caller goes on
+// (decoding the next piece); the caller waits only while the piece before is still being passed
+// on. Where no thread can be started, every piece is passed on at once.
 class TWriteBehind {
 public:
     explicit TWriteBehind(const TByteSink& target) : Target(target) {}
@@ -34,7 +33,9 @@ private:
     void PassOn();
 
     const TByteSink& Target;
-    std::size_t Pieces = 0;
+    std::size_t PassedOnAtOnce = 0;
+    // No thread could be started: none is tried again.
+    bool WithoutWriter = false;
     bool Ok = true;
     std::mutex Mutex;
     std::condition_variable Changed;
