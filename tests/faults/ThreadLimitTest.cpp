@@ -1,5 +1,6 @@
 // trd2html asked for more jobs than threads can be started (a process limit, little address
-// space): the batch goes on with the threads it has and converts every document.
+// space): the batch goes on with the threads it has and converts every document, and a large
+// page is written without its writer thread.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -47,22 +48,21 @@ struct TBatchFolder {
 // Exit status of a child that could not start its program (see ChildProcess.cpp).
 constexpr int SetupFailed = 125;
 
-// As nobody with one process allowed, no thread can start at all: the calling thread does it.
-TEST(thread_limits, no_thread_can_start) {
+// Runs `command` as nobody with one process allowed, so that no thread can start at all.
+TProgramResult RunWithoutThreads(const std::vector<std::string>& command) {
 #ifdef __SANITIZE_ADDRESS__
     // LeakSanitizer checks at exit on a thread of its own, which cannot start either.
     const char* options = std::getenv("ASAN_OPTIONS");
     const std::string saved = options != nullptr ? options : "";
     ::setenv("ASAN_OPTIONS", (saved + ":detect_leaks=0").c_str(), 1);
 #endif
-    const TBatchFolder batch;
     TChildLimits limits = TChildLimits::AsNobody();
     limits.ProcessLimit = 1;
     // Another process of nobody's (a test running beside this one) takes the one slot for a
     // moment: the program cannot even start then, so try again.
     TProgramResult result;
     for (int attempt = 0; attempt < 50; ++attempt) {
-        result = RunProgram(batch.Command(), limits);
+        result = RunProgram(command, limits);
         if (result.ExitCode != SetupFailed) {
             break;
         }
@@ -71,7 +71,30 @@ TEST(thread_limits, no_thread_can_start) {
 #ifdef __SANITIZE_ADDRESS__
     ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
 #endif
-    batch.ExpectEveryPage(result);
+    return result;
+}
+
+// No thread can start at all: the calling thread does it.
+TEST(thread_limits, no_thread_can_start) {
+    const TBatchFolder batch;
+    batch.ExpectEveryPage(RunWithoutThreads(batch.Command()));
+}
+
+// A page of several MiB is written by a thread of its own while the next piece is decoded;
+// without that thread it is written as it is decoded, to the same bytes.
+TEST(thread_limits, a_large_page_without_its_writer) {
+    const TTempDir dir;
+    fs::permissions(dir.Path(""), fs::perms::all);
+    const std::string document = dir.Write("large.trd", NumberedDocument(30000));
+    fs::permissions(document, fs::perms::owner_all | fs::perms::others_read);
+    const std::string expected = dir.Path("expected.html");
+    ASSERT_EQ(RunProgram({Trd2Html, "-q", "-o", "-", document}, {}, expected).ExitCode, 0);
+    ASSERT_GT(fs::file_size(expected), std::uintmax_t{2} << 20);
+
+    const std::string page = dir.Path("large.html");
+    const TProgramResult result = RunWithoutThreads({Trd2Html, "-q", "-o", page, document});
+    EXPECT_EQ(result.ExitCode, 0) << result.StandardError;
+    EXPECT_EQ(ReadFileBytes(page), ReadFileBytes(expected));
 }
 
 // Little address space: some threads' stacks fit, the others' do not. Whichever limit lets the

@@ -10,9 +10,10 @@ namespace parsetta::core {
 
 class TChunkedOutput {
 public:
-    // No room is reserved up front: most documents are small, and a large one reaches the
-    // piece size after a few doublings.
-    explicit TChunkedOutput(const TByteSink& sink) : Sink(sink) {}
+    // Room for a letter's page is reserved up front: an archive of small documents paid a
+    // dozen doublings and copies per page (a tenth of its instructions). A large output
+    // reaches the piece size after a few more.
+    explicit TChunkedOutput(const TByteSink& sink) : Sink(sink) { Buffer.reserve(FirstRoom); }
 
     // Once the sink has refused, nothing more is kept: the job is ending.
     void Append(std::string_view bytes) {
@@ -36,7 +37,11 @@ public:
     bool Refused() const { return !Ok; }
 
 private:
-    static constexpr std::size_t Piece = std::size_t{1} << 20;
+    // Handed on once this much is collected. A file job copies each piece of a large output
+    // for its writer thread: at 256 KiB this buffer and that copy together hold less than one
+    // piece of 1 MiB did, and the larger requests gained nothing.
+    static constexpr std::size_t Piece = std::size_t{256} << 10;
+    static constexpr std::size_t FirstRoom = std::size_t{128} << 10;
 
     const TByteSink& Sink;
     std::string Buffer;

@@ -13,6 +13,9 @@
 namespace parsetta::files {
 namespace {
 
+// The size of a file past which its written bytes start on their way to the disk at once.
+constexpr std::uint64_t WriteBackFrom = std::uint64_t{1} << 20;
+
 void LockExclusively(int fd) {
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
@@ -120,11 +123,10 @@ bool TAtomicFile::CreateNameless(const std::string& folder) {
     if (!CanNameNamelessFiles()) {
         return false;
     }
+    // Neither locked nor marked yet: a new page is linked straight to its own name and never
+    // has a temporary one, and what would gain one is locked and marked first (`GiveName`).
     Fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (Fd >= 0) {
-        // Marked while it has no name, so that whatever name it gets later, it carries the mark.
-        LockExclusively(Fd);
-        MarkTemporary(Fd);
         return true;
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -145,11 +147,16 @@ bool TAtomicFile::CreateNamed(const std::string& folder) {
         if (Fd < 0) {
             return false;
         }
-        // Locked before it is marked: a cleaner of leftovers never finds it marked and free.
-        LockExclusively(Fd);
-        MarkTemporary(Fd);
+        LockAndMark();
         return true;
     });
+}
+
+// Locked before it is marked: a cleaner of leftovers never finds it marked and free.
+void TAtomicFile::LockAndMark() {
+    LockExclusively(Fd);
+    MarkTemporary(Fd);
+    Marked = true;
 }
 
 bool TAtomicFile::UnderFreshName(const std::string& folder, const char* step,
@@ -181,6 +188,13 @@ bool TAtomicFile::Write(std::string_view bytes) {
         return Fail("cannot write", error);
     }
     Written += bytes.size();
+    // A large output's bytes start on their way to the disk as they come, so that its flush has
+    // little left to wait for; a batch's pages, mostly far smaller, are flushed together by
+    // their group's flush instead. This is advice only: the flush still vouches for every byte.
+    if (Written > WriteBackFrom) {
+        ::sync_file_range(Fd, static_cast<off_t>(Written - bytes.size()),
+                          static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+    }
     return true;
 }
 
@@ -198,6 +212,8 @@ bool TAtomicFile::Flush() {
 // under that name, marked: a later run's clean-up removes it rather than put it in place, for
 // the target may have changed meanwhile.
 bool TAtomicFile::GiveName() {
+    // Marked while it has no name, so that whatever name it gets, it carries the mark.
+    LockAndMark();
     return UnderFreshName(FolderOf(TargetPath), "cannot name the temporary file",
                           [this] { return LinkNameless(Fd, TempPath); });
 }
@@ -206,7 +222,6 @@ bool TAtomicFile::Publish() {
     // A new page gets its name directly: link creates it complete, in one step, and never
     // replaces a file that appeared meanwhile (that one is replaced by a rename, below).
     if (TempPath.empty() && !TargetExisted && LinkNameless(Fd, TargetPath)) {
-        UnmarkTemporary(Fd);
         ::close(Fd);
         Fd = -1;
         return true;
@@ -223,7 +238,9 @@ bool TAtomicFile::Publish() {
     UnregisterTemporary(TempSlot);
     TempSlot = -1;
     TempPath.clear();
-    UnmarkTemporary(Fd);
+    if (Marked) {
+        UnmarkTemporary(Fd);
+    }
     // Closing releases the lock only now that no temporary name is left.
     ::close(Fd);
     Fd = -1;

@@ -1,6 +1,8 @@
 // The conversion job on files: inputs read whole, the output replaced only when complete.
 #include "FileJob.h"
 
+#include "WriteBehind.h"
+
 #include <cerrno>
 #include <system_error>
 
@@ -97,9 +99,15 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
         result.Outcome = TOutcome::HtmOpenFailed;
         return nullptr;
     }
+    // A large output is written while the job decodes its next piece.
+    const TByteSink toOutput = [&output](std::string_view bytes) { return output->Write(bytes); };
+    TWriteBehind writer(toOutput);
     static_cast<TJobResult&>(result) =
         ConvertToBytes(inputs.Document.Bytes(), inputs.TemplateText, options,
-                       [&output](std::string_view bytes) { return output->Write(bytes); });
+                       [&writer](std::string_view bytes) { return writer.Write(bytes); });
+    if (!writer.Finish() && result.Outcome == TOutcome::Done) {
+        result.Outcome = TOutcome::OutWriteFailed;
+    }
     if (result.Outcome == TOutcome::OutWriteFailed) {
         FailOutput(result, TOutcome::OutWriteFailed, output->Failure());
     }

@@ -53,9 +53,10 @@ enum class TTemporaryKind { NamelessWherePossible, Named };
 
 // A new file that replaces `target` only when it is complete. Until then the bytes go to a file
 // of its own in the target's folder: nameless where the system allows (O_TMPFILE), otherwise
-// created exclusively under a fresh ".parsetta-" name. Either way the file is locked (flock)
-// for as long as this object holds it, which tells a cleaner that its writer still lives, and
-// then marked as our temporary file until it is in place (`MarkTemporary`). A file that will
+// created exclusively under a fresh ".parsetta-" name. Before it has a temporary name the file
+// is locked (flock) for as long as this object holds it, which tells a cleaner that its writer
+// still lives, and then marked as our temporary file until it is in place (`MarkTemporary`); a
+// nameless file linked straight to its target never needs either. A file that will
 // replace an earlier one takes that one's permission bits, and its owner and group where this
 // process may give them. Destroying the object before `Publish` leaves any previous file at
 // `target` as it was and removes the temporary file.
@@ -94,6 +95,7 @@ private:
     bool CreateNameless(const std::string& folder);
     bool CreateNamed(const std::string& folder);
     bool GiveName();
+    void LockAndMark();
     // Tries fresh temporary names in `folder`, each registered for the signal handler first,
     // until `create` makes a file under `TempPath` (it fails with EEXIST while the name is
     // taken). Otherwise false, with the failure recorded as `step`.
@@ -109,6 +111,8 @@ private:
     int Fd = -1;
     dev_t DeviceId = 0;
     bool TargetExisted = false;
+    // Carries the mark of our temporary pages.
+    bool Marked = false;
     std::uint64_t Written = 0;
     TFailure LastFailure;
 };
