@@ -1,8 +1,8 @@
 // The decoder's inner loop on every path this processor has (scalar, AVX2, AVX-512), against the
 // scalar path: the same bytes, the same end and the same fonts on every writer's table, over
 // stretches with stops and font codes dense and sparse, long and short, and entries of every
-// length; font codes and mode codes switched inside a stretch at every place of a vector block;
-// and how a path is chosen.
+// length; font codes switched inside a stretch at every place of a vector block; and how a path is
+// chosen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,21 +54,19 @@ parsetta::core::TFontSwitch FontsBefore(bool tags, int chosen = parsetta::core::
     return {&Looks, tags ? &InlineTags : nullptr, chosen, chosen, false};
 }
 
-// What a path wrote, where it stopped, the fonts after it, and the run it ended in.
+// What a path wrote, where it stopped, and the fonts after it.
 struct TRun {
     std::size_t Consumed;
     std::string Output;
     int ChosenFont;
     int OpenFont;
     bool Shown;
-    bool FarsiRun = true;
 
     bool operator==(const TRun&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const TRun& run) {
     return out << run.Consumed << " codes taken, \"" << run.Output << "\", font " << run.ChosenFont
-               << " chosen, " << run.OpenFont << " open" << (run.Shown ? ", shown" : "")
-               << (run.FarsiRun ? ", Farsi run" : ", plain run");
+               << " chosen, " << run.OpenFont << " open" << (run.Shown ? ", shown" : "");
 }
 
 // Runs `map` over `codes`, which sit alone in their allocation so that the address sanitizer sees
@@ -81,17 +79,13 @@ TRun MapWith(parsetta::core::TMapStretch map, const std::vector<std::uint8_t>& c
     const std::size_t roomEnd = Written + table.RoomPerCode * codes.size();
     std::vector<char> room(roomEnd + 64, Guard);
     char* at = room.data() + Written;
-    const parsetta::core::TStretchTable* run = &table;
-    const std::uint8_t* const end = map(codes.data(), codes.data() + codes.size(), run, fonts, at);
+    const std::uint8_t* const end =
+        map(codes.data(), codes.data() + codes.size(), table, fonts, at);
     for (std::size_t i = roomEnd; i < room.size(); ++i) {
         EXPECT_EQ(room[i], Guard) << "written past the room at " << i;
     }
-    return {static_cast<std::size_t>(end - codes.data()),
-            std::string(room.data() + Written, at),
-            fonts.ChosenFont,
-            fonts.OpenFont,
-            fonts.Shown,
-            run->FarsiRun};
+    return {static_cast<std::size_t>(end - codes.data()), std::string(room.data() + Written, at),
+            fonts.ChosenFont, fonts.OpenFont, fonts.Shown};
 }
 
 // Codes drawn mostly from `common`, with a stop about once in `stopEvery` codes (0: none) and
@@ -345,108 +339,6 @@ TEST_P(StretchPaths, WriteNumbersAloneInReverse) {
     const TStretchTable plain = MakeStretchTable(EscapedPlainBytes(), Stops(false), true);
     EXPECT_EQ(MapWith(Map, {'a', '1', '2', 'b', '3'}, plain, FontsBefore(true)),
               (TRun{5, "a12b3", NoFont, NoFont, false}));
-}
-
-// The tables of both runs, each the other's: the stretch switches runs at a mode code.
-struct TRunTables {
-    parsetta::core::TStretchTable Farsi;
-    parsetta::core::TStretchTable Plain;
-
-    TRunTables()
-        : Farsi(MakeStretchTable(parsetta::core::HtmlChars(false), Stops(true), true)),
-          Plain(MakeStretchTable(parsetta::core::EscapedPlainBytes(), Stops(false), true)) {
-        Plain.FarsiRun = false;
-        Farsi.OtherRun = &Plain;
-        Plain.OtherRun = &Farsi;
-    }
-    TRunTables(const TRunTables&) = delete;
-};
-
-// Mode codes inside a stretch: the same as the scalar path over random codes in either run,
-// and a plain run at every place of the first vector blocks.
-TEST_P(StretchPaths, SwitchRunsWhereTheyStand) {
-    using namespace parsetta::core;
-    const TRunTables runs;
-    // Letters, the ZWNJ, a quotation mark, digits, mode codes and their arguments (1 chooses a
-    // Farsi run), font codes, and the end byte now and then.
-    const std::vector<std::uint8_t> mixed = {90,   91,   116, 163, 229, 32,   254, 34,  '3', '7',
-                                             0x0F, 0x0F, 1,   1,   0,   0xFF, 2,   'a', '<'};
-    std::mt19937 random(20261217);
-    for (std::size_t length : {1, 2, 9, 63, 64, 65, 130, 700, 5000}) {
-        for (int round = 0; round < 8; ++round) {
-            const std::vector<std::uint8_t> codes = Codes(random, length, mixed, {0x1F}, 400, 60);
-            for (const TStretchTable* table : {&runs.Farsi, &runs.Plain}) {
-                ASSERT_EQ(MapWith(Map, codes, *table, FontsBefore(true)),
-                          MapWith(&MapStretch, codes, *table, FontsBefore(true)))
-                    << length << " codes, from a " << (table->FarsiRun ? "Farsi" : "plain")
-                    << " run";
-            }
-        }
-    }
-
-    const TCharTable& chars = HtmlChars(false);
-    auto farsi = [&chars](const std::vector<std::uint8_t>& codes, std::size_t from,
-                          std::size_t to) {
-        std::string out;
-        for (std::size_t i = from; i < to; ++i) {
-            out += chars[codes[i]].View();
-        }
-        return out;
-    };
-    const std::vector<std::uint8_t> plain = {0x0F, 0, 'a', '"', '1', '2', 0x0F, 1};
-    for (std::size_t at = 0; at < 140; ++at) {
-        std::vector<std::uint8_t> codes(200, 91);
-        std::copy(plain.begin(), plain.end(), codes.begin() + static_cast<std::ptrdiff_t>(at));
-        EXPECT_EQ(MapWith(Map, codes, runs.Farsi, FontsBefore(true)),
-                  (TRun{codes.size(),
-                        farsi(codes, 0, at) + "a&quot;12" + farsi(codes, at + plain.size(), 200),
-                        NoFont, NoFont, false, true}))
-            << "a plain run at " << at;
-    }
-
-    struct TCase {
-        const char* Name;
-        std::vector<std::uint8_t> Codes;
-        bool FromFarsi;
-        TRun Expected;
-    };
-    const std::string letter(chars[90].View());
-    const TCase cases[] = {
-        {"into a plain run to the end",
-         {90, 0x0F, 0, 'a', '1'},
-         true,
-         {5, letter + "a1", NoFont, NoFont, false, false}},
-        {"a Farsi run's mode code in a Farsi run",
-         {90, 0x0F, 1, 90},
-         true,
-         {4, letter + letter, NoFont, NoFont, false, true}},
-        {"any argument but 1 chooses a plain run",
-         {0x0F, 2, 'a', 0x0F, 1, 90},
-         true,
-         {6, "a" + letter, NoFont, NoFont, false, true}},
-        {"the argument past the stretch",
-         {90, 0x0F},
-         true,
-         {1, letter, NoFont, NoFont, false, true}},
-        {"a number before a mode code ends the stretch",
-         {90, '1', 0x0F, 0, 'a'},
-         true,
-         {1, letter, NoFont, NoFont, false, true}},
-        {"a font code in the plain run",
-         {'a', 0xFF, 1, 'b', 0x0F, 1, 90},
-         false,
-         {7, "a<i>b" + letter, 1, 1, true, true}},
-    };
-    for (const TCase& test : cases) {
-        EXPECT_EQ(
-            MapWith(Map, test.Codes, test.FromFarsi ? runs.Farsi : runs.Plain, FontsBefore(true)),
-            test.Expected)
-            << test.Name;
-    }
-    // Without the other run's table the stretch ends at the mode code, in its own run.
-    const TStretchTable alone = MakeStretchTable(chars, Stops(true), true);
-    EXPECT_EQ(MapWith(Map, {90, 0x0F, 0, 'a'}, alone, FontsBefore(true)),
-              (TRun{1, letter, NoFont, NoFont, false, true}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, StretchPaths,

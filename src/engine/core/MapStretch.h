@@ -14,10 +14,6 @@ namespace parsetta::core {
 
 // The code that chooses a font: its argument byte is the font's number.
 inline constexpr std::uint8_t FontCode = 0xFF;
-// The code that switches between a Farsi run and a plain run: Farsi where its argument is
-// `FarsiModeByte`.
-inline constexpr std::uint8_t ModeCode = 0x0F;
-inline constexpr std::uint8_t FarsiModeByte = 1;
 
 // A character table for `MapStretch`: the entries of a writer's table, with the stop bit set
 // in the length byte of each code that ends a stretch.
@@ -25,10 +21,7 @@ struct TStretchTable {
     static constexpr std::uint8_t StopBit = 0x80;
     // In the length byte of the font code where a stretch makes the switch itself.
     static constexpr std::uint8_t FontBit = 0x40;
-    // In the length byte of the mode code: a stretch switches runs itself where `OtherRun` is
-    // given, and ends there otherwise.
-    static constexpr std::uint8_t ModeBit = 0x20;
-    static constexpr std::uint8_t Marks = StopBit | FontBit | ModeBit;
+    static constexpr std::uint8_t Marks = StopBit | FontBit;
     // The bits of the length byte that hold the entry's length.
     static constexpr std::uint8_t LengthBits = 0x0F;
     // In `Second`: a code that the vector paths leave to `Entries` (a stop, an entry of no byte
@@ -46,10 +39,6 @@ struct TStretchTable {
     // The room a stretch needs per code: an entry copied whole, or where the stretch switches
     // styles itself, the two texts of a switch (2 codes) copied whole.
     std::size_t RoomPerCode = sizeof(TCharEntry);
-    // Whether this is the table of a Farsi run, and the table of the other run where a stretch
-    // goes on past a mode code (the decoder sets both). Both tables need the same room per code.
-    bool FarsiRun = true;
-    const TStretchTable* OtherRun = nullptr;
 };
 
 // The table of `chars` with `stops` as the codes that end a stretch; with `fontsInline`, the font
@@ -67,8 +56,6 @@ inline TStretchTable MakeStretchTable(const TCharTable& chars, const std::array<
         std::uint8_t kind = TStretchTable::Other;
         if (fontsInline && code == FontCode) {
             entry.Length |= TStretchTable::FontBit;
-        } else if (code == ModeCode) {
-            entry.Length |= TStretchTable::ModeBit;
         } else if (stops[code]) {
             entry.Length |= TStretchTable::StopBit;
         } else if (entry.Length == 1) {
@@ -99,33 +86,21 @@ inline bool IsDigit(std::uint8_t code) {
     return code >= '0' && code <= '9';
 }
 
-// The table of the run that a mode code with `argument` switches to from `table`'s run.
-inline const TStretchTable* RunAfter(const TStretchTable& table, std::uint8_t argument) {
-    return (argument == FarsiModeByte) == table.FarsiRun ? &table : table.OtherRun;
-}
-
 // Takes the code at `next`, one that the fast loops leave to the table, and moves `next` past
 // it: its entry is written whole at `out`; a font code whose argument lies before `last` makes
-// its switch there; a mode code whose argument lies before `last` switches `table` to the other
-// run's where it has one; a number that stands alone between characters (digits are stops only
-// in a Farsi run) is written in reverse. Returns false, moving nothing, where the stretch ends:
-// at any other stop, at a code whose argument is not in the stretch, at a mode code where the
-// table has no other run, at a number that a stop or `last` follows (the decoder keeps its
-// place, as more digits may follow).
+// its switch there; a number that stands alone between characters (digits are stops only in a
+// Farsi run) is written in reverse. Returns false, moving nothing, where the stretch ends: at
+// any other stop, at a font code whose argument is not in the stretch, at a number that a stop
+// or `last` follows (the decoder keeps its place, as more digits may follow).
 inline bool TakeCode(const std::uint8_t*& next, const std::uint8_t* last,
-                     const TStretchTable*& table, TFontSwitch& fonts, char*& out) {
-    const TCharEntry& entry = table->Entries[*next];
+                     const TStretchTable& table, TFontSwitch& fonts, char*& out) {
+    const TCharEntry& entry = table.Entries[*next];
     if (entry.Length & TStretchTable::Marks) {
-        if (entry.Length & (TStretchTable::FontBit | TStretchTable::ModeBit)) {
-            if (last - next < 2 ||
-                ((entry.Length & TStretchTable::ModeBit) && table->OtherRun == nullptr)) {
+        if (entry.Length & TStretchTable::FontBit) {
+            if (last - next < 2) {
                 return false;
             }
-            if (entry.Length & TStretchTable::FontBit) {
-                out = fonts.Switch(next[1], out);
-            } else {
-                table = RunAfter(*table, next[1]);
-            }
+            out = fonts.Switch(next[1], out);
             next += 2;
             return true;
         }
@@ -136,10 +111,10 @@ inline bool TakeCode(const std::uint8_t*& next, const std::uint8_t* last,
         while (end < last && IsDigit(*end)) {
             ++end;
         }
-        if (end == last || (table->Entries[*end].Length & TStretchTable::Marks)) {
+        if (end == last || (table.Entries[*end].Length & TStretchTable::Marks)) {
             return false;
         }
-        out = WriteReversed(next, end, table->Entries, out);
+        out = WriteReversed(next, end, table.Entries, out);
         next = end;
         return true;
     }
@@ -151,25 +126,22 @@ inline bool TakeCode(const std::uint8_t*& next, const std::uint8_t* last,
 
 // Writes the entries of the codes from `next` on, up to the first stop code or `last`, at `at`;
 // returns where the stretch ended and moves `at` past what was written. Font codes that the table
-// leaves to the stretch switch styles in `fonts` on the way, mode codes switch `table` to the
-// other run's where it has one (it holds the run's table at the end), and numbers alone between
-// characters are written in reverse (`TakeCode`). Each entry is copied whole (8 bytes)
+// leaves to the stretch switch styles in `fonts` on the way, and numbers alone between characters
+// are written in reverse (`TakeCode`). Each entry is copied whole (8 bytes)
 // and the cursor moves by its length only, so `at` needs room for `table.RoomPerCode` bytes per
 // code, and what follows overwrites the rest.
 //
 // Four codes at a time while none of them is marked: one test for the four, and the copies need
 // not wait for each other's tests.
 inline const std::uint8_t* MapStretch(const std::uint8_t* next, const std::uint8_t* last,
-                                      const TStretchTable*& run, TFontSwitch& fonts, char*& at) {
+                                      const TStretchTable& table, TFontSwitch& fonts, char*& at) {
     char* out = at;
-    // In a local, which the writes through `out` cannot change.
-    const TStretchTable* table = run;
     while (next < last) {
         if (last - next >= 4) {
-            const TCharEntry& e0 = table->Entries[next[0]];
-            const TCharEntry& e1 = table->Entries[next[1]];
-            const TCharEntry& e2 = table->Entries[next[2]];
-            const TCharEntry& e3 = table->Entries[next[3]];
+            const TCharEntry& e0 = table.Entries[next[0]];
+            const TCharEntry& e1 = table.Entries[next[1]];
+            const TCharEntry& e2 = table.Entries[next[2]];
+            const TCharEntry& e3 = table.Entries[next[3]];
             if (((e0.Length | e1.Length | e2.Length | e3.Length) & TStretchTable::Marks) == 0) {
                 std::memcpy(out, &e0, 8);
                 out += e0.Length;
@@ -183,9 +155,9 @@ inline const std::uint8_t* MapStretch(const std::uint8_t* next, const std::uint8
                 continue;
             }
             // A marked code among these four: the ones before it, then the code itself.
-            while ((table->Entries[*next].Length & TStretchTable::Marks) == 0) {
-                std::memcpy(out, &table->Entries[*next], 8);
-                out += table->Entries[*next].Length;
+            while ((table.Entries[*next].Length & TStretchTable::Marks) == 0) {
+                std::memcpy(out, &table.Entries[*next], 8);
+                out += table.Entries[*next].Length;
                 ++next;
             }
         }
@@ -193,7 +165,6 @@ inline const std::uint8_t* MapStretch(const std::uint8_t* next, const std::uint8
             break;
         }
     }
-    run = table;
     at = out;
     return next;
 }

@@ -1,11 +1,14 @@
 #include "ParagraphDecoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace parsetta::core {
 namespace {
 constexpr std::uint8_t EndByte = 0x1F;
+constexpr std::uint8_t ModeCode = 0x0F;
+constexpr std::uint8_t FarsiModeByte = 1;
 // Three terminator bytes and the end pair.
 constexpr std::int32_t TerminatorLength = 5;
 
@@ -21,17 +24,6 @@ constexpr std::array<bool, 256> StopBytes(bool farsiRun) {
 }
 constexpr std::array<bool, 256> FarsiRunStops = StopBytes(true);
 constexpr std::array<bool, 256> PlainRunStops = StopBytes(false);
-
-// A plain run's bytes as they are, where the writer has no table for them.
-constexpr TCharTable SameBytes() {
-    TCharTable table{};
-    for (int code = 0; code < 256; ++code) {
-        table[code].Bytes[0] = static_cast<char>(code);
-        table[code].Length = 1;
-    }
-    return table;
-}
-constexpr TCharTable SameBytesTable = SameBytes();
 
 // A stretch is decoded with room for all of it set aside first; this bounds that room.
 constexpr std::int32_t MaxStretch = 4096;
@@ -80,6 +72,14 @@ public:
         Used = static_cast<std::size_t>(at - Room.data());
         PassOn(false);
     }
+    void Append(std::string_view bytes) {
+        if (bytes.empty()) {
+            return; // an empty view may hold no pointer at all
+        }
+        std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
+        Used += bytes.size();
+        PassOn(false);
+    }
     // Passes on what is collected: a full piece, or with `all` everything.
     void PassOn(bool all) {
         if (Streams && Used > 0 && (all || Used >= StreamPiece)) {
@@ -121,13 +121,12 @@ TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rende
     : Doc(doc), Rendering(rendering),
       FarsiStretch(MakeStretchTable(*rendering.FarsiChars, FarsiRunStops, FontsInline(rendering))),
       PlainStretch(
-          MakeStretchTable(rendering.PlainChars != nullptr ? *rendering.PlainChars : SameBytesTable,
-                           PlainRunStops, FontsInline(rendering))),
+          rendering.PlainChars != nullptr
+              ? MakeStretchTable(*rendering.PlainChars, PlainRunStops, FontsInline(rendering))
+              : TStretchTable{}),
       Stretch(MapStretchOn(ChosenStretchPath())),
       Tags(rendering.Tags != nullptr ? std::optional(InlineTagsOf(*rendering.Tags))
-                                     : std::nullopt) {
-    PlainStretch.FarsiRun = false;
-}
+                                     : std::nullopt) {}
 
 inline void TParagraphDecoder::SwitchStyle(TRoom& out, int closeFont, int openFont) {
     if (!Tags) {
@@ -257,15 +256,17 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
             if (farsi && !DigitRun.empty()) {
                 WriteDigits(out);
             }
-            // The stretch goes on past mode codes unless the sink is told of each run, or
-            // digits wait for the next Farsi run's characters.
-            FarsiStretch.OtherRun = TellsRuns ? nullptr : &PlainStretch;
-            PlainStretch.OtherRun = TellsRuns || !DigitRun.empty() ? nullptr : &FarsiStretch;
-            const TStretchTable* table = farsi ? &FarsiStretch : &PlainStretch;
-            char* at = out.Reserve(static_cast<std::size_t>(last - next) * table->RoomPerCode);
-            next = Stretch(next, last, table, fonts, at);
-            out.MoveTo(at);
-            farsi = table->FarsiRun;
+            if (farsi || Rendering.PlainChars != nullptr) {
+                const TStretchTable& table = farsi ? FarsiStretch : PlainStretch;
+                char* at = out.Reserve(static_cast<std::size_t>(last - next) * table.RoomPerCode);
+                next = Stretch(next, last, table, fonts, at);
+                out.MoveTo(at);
+            } else {
+                const std::uint8_t* const from = next;
+                next = std::find_if(next + 1, last, [&stops](std::uint8_t b) { return stops[b]; });
+                out.Append(
+                    {reinterpret_cast<const char*>(from), static_cast<std::size_t>(next - from)});
+            }
             pos = static_cast<std::int32_t>(next - data);
             continue;
         }

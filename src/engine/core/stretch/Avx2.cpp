@@ -35,10 +35,9 @@ alignas(16) constexpr TSqueeze Squeeze = MakeSqueeze();
 } // namespace
 
 __attribute__((target("avx2,bmi,popcnt"))) const std::uint8_t*
-MapStretchAvx2(const std::uint8_t* next, const std::uint8_t* last, const TStretchTable*& run,
+MapStretchAvx2(const std::uint8_t* next, const std::uint8_t* last, const TStretchTable& table,
                TFontSwitch& fonts, char*& at) {
-    const TStretchTable* table = run;
-    const int* both = reinterpret_cast<const int*>(table->Both.data());
+    const int* const both = reinterpret_cast<const int*>(table.Both.data());
     // The two low bytes of each 32-bit entry, each 128-bit half's four side by side.
     const __m256i pairBytes =
         _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 4, 5, 8, 9,
@@ -72,15 +71,12 @@ MapStretchAvx2(const std::uint8_t* next, const std::uint8_t* last, const TStretc
         out += 2 * count - static_cast<unsigned>(_mm_popcnt_u32(singles & ((1u << count) - 1)));
         next += count;
         if (!TakeCode(next, last, table, fonts, out)) {
-            run = table;
             at = out;
             return next;
         }
-        both = reinterpret_cast<const int*>(table->Both.data()); // a mode code switches runs
     }
-    run = table;
     at = out;
-    return MapStretch(next, last, run, fonts, at);
+    return MapStretch(next, last, table, fonts, at);
 }
 
 } // namespace parsetta::core::detail

@@ -73,15 +73,14 @@ PARSETTA_AVX512 inline __mmask64 PairBits(unsigned from, unsigned to, unsigned h
 
 PARSETTA_AVX512 const std::uint8_t* MapStretchAvx512(const std::uint8_t* next,
                                                      const std::uint8_t* last,
-                                                     const TStretchTable*& run, TFontSwitch& fonts,
+                                                     const TStretchTable& table, TFontSwitch& fonts,
                                                      char*& at) {
     const __m512i lowHalf = _mm512_loadu_si512(LowHalf.Index);
     const __m512i highHalf = _mm512_loadu_si512(HighHalf.Index);
     const __m512i other = _mm512_set1_epi8(static_cast<char>(TStretchTable::Other));
     // In registers: the writes through `out` could otherwise be taken to change the table.
-    const TStretchTable* table = run;
-    TPlane firstPlane = LoadPlane(table->First.data());
-    TPlane secondPlane = LoadPlane(table->Second.data());
+    const TPlane firstPlane = LoadPlane(table.First.data());
+    const TPlane secondPlane = LoadPlane(table.Second.data());
     char* out = at;
     while (next < last) {
         const std::uint8_t* const block = next;
@@ -112,17 +111,9 @@ PARSETTA_AVX512 const std::uint8_t* MapStretchAvx512(const std::uint8_t* next,
             if (next == last || count == 64) {
                 break;
             }
-            const TStretchTable* const before = table;
             if (!TakeCode(next, last, table, fonts, out)) {
-                run = table;
                 at = out;
                 return next;
-            }
-            if (table != before) {
-                // A mode code switched runs: the codes after it are looked up in the other table.
-                firstPlane = LoadPlane(table->First.data());
-                secondPlane = LoadPlane(table->Second.data());
-                break;
             }
             from = static_cast<unsigned>(next - block);
             if (from >= 64 || next == last) {
@@ -130,7 +121,6 @@ PARSETTA_AVX512 const std::uint8_t* MapStretchAvx512(const std::uint8_t* next,
             }
         }
     }
-    run = table;
     at = out;
     return next;
 }
