@@ -1,6 +1,7 @@
 #include "BatchRunner.h"
 
 #include "DocumentJob.h"
+#include "ThreadStacks.h"
 
 #include <parsetta/Files.h>
 
@@ -9,14 +10,48 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
+
+// The address space a worker needs beside its stack for a usual document: the document's bytes,
+// the decoder's room and the page's pieces.
+constexpr std::size_t WorkerMemory = std::size_t{4} << 20;
+
+// The address space left under the process's limit; none when there is no limit.
+std::optional<std::size_t> SpareAddressSpace() {
+    rlimit space{};
+    if (::getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY) {
+        return std::nullopt;
+    }
+    std::size_t pages = 0;
+    std::ifstream statm("/proc/self/statm");
+    if (!(statm >> pages)) {
+        return std::nullopt;
+    }
+    const std::size_t used = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return space.rlim_cur > used ? space.rlim_cur - used : 0;
+}
+
+// As many workers as were asked for, or fewer where the address space would not hold them all
+// (the calling thread is one and needs no new stack; the committer needs one): a worker that
+// starts and then finds no memory fails its documents, where fewer workers convert them all.
+std::size_t WorkersWithinAddressSpace(std::size_t wanted) {
+    const std::optional<std::size_t> spare = SpareAddressSpace();
+    if (!spare) {
+        return wanted;
+    }
+    const std::size_t forWorkers = *spare > ThreadStackSize ? *spare - ThreadStackSize : 0;
+    return std::clamp<std::size_t>(
+        (forWorkers + ThreadStackSize) / (ThreadStackSize + WorkerMemory), 1, wanted);
+}
 
 // Descriptors kept free of temporary pages for everything else the process opens.
 constexpr rlim_t ReservedDescriptors = 64;
@@ -244,8 +279,8 @@ void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& option
         parsetta::RemoveLeftoverTemporaries(folder, inputs);
     }
 
-    const std::size_t workerCount =
-        WorkersWithinDescriptors(std::clamp<std::size_t>(options.Jobs, 1, tasks.size()));
+    const std::size_t workerCount = WorkersWithinAddressSpace(
+        WorkersWithinDescriptors(std::clamp<std::size_t>(options.Jobs, 1, tasks.size())));
     TBatch batch(tasks, options, onDone, GroupLimitsFor(workerCount), workerCount);
     // Commits run beside the conversions, so that no worker waits for the disk; without that
     // thread the workers commit their groups themselves.

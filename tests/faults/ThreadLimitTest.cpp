@@ -27,8 +27,8 @@ struct TBatchFolder {
             Pages.push_back(Dir.Path(name + ".html"));
         }
     }
-    std::vector<std::string> Command() const {
-        std::vector<std::string> command = {Trd2Html, "-q", "-j", "8"};
+    std::vector<std::string> Command(int jobs = 8) const {
+        std::vector<std::string> command = {Trd2Html, "-q", "-j", std::to_string(jobs)};
         command.insert(command.end(), Documents.begin(), Documents.end());
         return command;
     }
@@ -97,25 +97,29 @@ TEST(thread_limits, a_large_page_without_its_writer) {
     EXPECT_EQ(ReadFileBytes(page), ReadFileBytes(expected));
 }
 
-// Little address space: some threads' stacks fit, the others' do not. Whichever limit lets the
-// program load at all, every document is converted.
+// Little address space: some threads' stacks fit, the others' do not, and the threads that
+// start leave little for the documents. Whichever limit lets the program load at all, every
+// document is converted, however many jobs were asked for.
 TEST(thread_limits, address_space_for_a_few_threads) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer needs far more address space than any limit here";
 #endif
     int loaded = 0;
-    for (const rlim_t mebibytes : {24, 28, 32, 40, 56}) {
-        SCOPED_TRACE(std::to_string(mebibytes) + " MiB of address space");
-        const TBatchFolder batch;
-        TChildLimits limits;
-        limits.AddressSpaceLimit = mebibytes << 20;
-        const TProgramResult result = RunProgram(batch.Command(), limits);
-        if (result.StandardError.find("error while loading shared libraries") !=
-            std::string::npos) {
-            continue;
+    for (const int jobs : {8, 64}) {
+        for (const rlim_t mebibytes : {24, 28, 32, 40, 48, 56, 64, 72}) {
+            SCOPED_TRACE(std::to_string(mebibytes) + " MiB of address space, -j " +
+                         std::to_string(jobs));
+            const TBatchFolder batch;
+            TChildLimits limits;
+            limits.AddressSpaceLimit = mebibytes << 20;
+            const TProgramResult result = RunProgram(batch.Command(jobs), limits);
+            if (result.StandardError.find("error while loading shared libraries") !=
+                std::string::npos) {
+                continue;
+            }
+            ++loaded;
+            batch.ExpectEveryPage(result);
         }
-        ++loaded;
-        batch.ExpectEveryPage(result);
     }
     EXPECT_GT(loaded, 0);
 }
