@@ -15,10 +15,16 @@
 
 namespace {
 
-// A header with a few font definition records, then a body made of random pieces: font and
-// mode codes, digits, paragraph ends, end bytes, spaces, records inside the text and any bytes.
-std::string RandomDocument(std::mt19937& random) {
+// A header with a few font definition records, then a body of `leastPieces` random pieces and
+// up to `morePieces` more: font and mode codes, digits, paragraph ends, end bytes (unless
+// `endBytes` is false), spaces, records inside the text and any bytes.
+std::string RandomDocument(std::mt19937& random, int leastPieces = 0, int morePieces = 60,
+                           bool endBytes = true) {
     auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto anyByte = [&pick, endBytes] {
+        const auto byte = static_cast<char>(pick(256));
+        return byte == '\x1F' && !endBytes ? ' ' : byte;
+    };
     std::string document = "\x1B"
                            "C.\x1B"
                            "C.\x1B"
@@ -36,7 +42,7 @@ std::string RandomDocument(std::mt19937& random) {
                      static_cast<char>(style[1])};
     }
     document += std::string("\0\x06", 2);
-    for (int pieces = pick(60); pieces > 0; --pieces) {
+    for (int pieces = leastPieces + pick(morePieces); pieces > 0; --pieces) {
         const int kind = pick(100);
         if (kind < 15) {
             const char fonts[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 63, 64, '\xC8'};
@@ -50,15 +56,14 @@ std::string RandomDocument(std::mt19937& random) {
         } else if (kind < 50) {
             document += pick(2) == 0 ? std::string("xyz\0\x06", 5) : std::string("\0\x06", 2);
         } else if (kind < 52) {
-            document += '\x1F';
+            document += endBytes ? "\x1F" : "\0\x06";
         } else if (kind < 60) {
             document += "  ";
         } else if (kind < 63) {
-            document +=
-                {'\x1B', 'Y', static_cast<char>(pick(256)), static_cast<char>(pick(256)), 4, 10};
+            document += {'\x1B', 'Y', anyByte(), anyByte(), 4, 10};
         } else {
             for (int bytes = 1 + pick(12); bytes > 0; --bytes) {
-                document += static_cast<char>(pick(256));
+                document += anyByte();
             }
         }
     }
@@ -71,18 +76,34 @@ std::string RandomDocument(std::mt19937& random) {
     return document;
 }
 
+// The engine's output in one text, from the pieces its sink was given.
+std::string EngineOutput(const std::string& document, std::string_view templateText,
+                         const parsetta::TConvertOptions& options, parsetta::TJobResult& result) {
+    const TExactBytes bytes(document);
+    std::string output;
+    result = parsetta::ConvertBytes(bytes.View(), templateText, options,
+                                    [&output](std::string_view piece) {
+                                        output.append(piece);
+                                        return true;
+                                    });
+    return output;
+}
+
+// PARSETTA_DECODER forces the decoder's path; a path this processor lacks is not tested.
+bool ForcedPathMissing() {
+    const char* forced = std::getenv("PARSETTA_DECODER");
+    return forced != nullptr &&
+           parsetta::core::StretchPathNamed(forced) != parsetta::core::ChosenStretchPath();
+}
+
 TEST(ReferenceJob, TheEngineGivesWhatThePlainJobGives) {
-    // PARSETTA_DECODER forces the decoder's path; a path this processor lacks is not tested.
-    if (const char* forced = std::getenv("PARSETTA_DECODER");
-        forced != nullptr &&
-        parsetta::core::StretchPathNamed(forced) != parsetta::core::ChosenStretchPath()) {
-        GTEST_SKIP() << "PARSETTA_DECODER=" << forced << ": this processor has no such path";
+    if (ForcedPathMissing()) {
+        GTEST_SKIP() << "PARSETTA_DECODER: this processor has no such path";
     }
     std::mt19937 random(20261216);
     const std::string templates[] = {"<html><!- FARSI ->tail</html>", "no marker"};
     for (int documentNumber = 0; documentNumber < 400; ++documentNumber) {
         const std::string document = RandomDocument(random);
-        const TExactBytes bytes(document);
         for (int combination = 0; combination < 32; ++combination) {
             parsetta::TConvertOptions options;
             options.NumberParagraphs = (combination & 1) != 0;
@@ -93,17 +114,42 @@ TEST(ReferenceJob, TheEngineGivesWhatThePlainJobGives) {
                                                      : parsetta::TOutputFormat::Html;
             const std::string& templateText = templates[documentNumber % 7 == 0 ? 1 : 0];
 
-            std::string output;
-            const parsetta::TJobResult engine = parsetta::ConvertBytes(
-                bytes.View(), templateText, options, [&output](std::string_view piece) {
-                    output.append(piece);
-                    return true;
-                });
+            parsetta::TJobResult engine;
+            const std::string output = EngineOutput(document, templateText, options, engine);
             const TReferenceResult reference = ReferenceConvert(document, templateText, options);
             ASSERT_EQ(engine.Outcome, reference.Outcome)
                 << "document " << documentNumber << ", options " << combination;
             ASSERT_EQ(engine.CutShort, reference.CutShort)
                 << "document " << documentNumber << ", options " << combination;
+            ASSERT_EQ(output, reference.Output)
+                << "document " << documentNumber << ", options " << combination;
+        }
+    }
+}
+
+// The paragraphs go straight into the output's pieces, and a paragraph that turns out blank or
+// empty is taken back out of them: documents whose pages run to several pieces, with blank and
+// code-only paragraphs at many places of each piece.
+TEST(ReferenceJob, LongPagesGiveWhatThePlainJobGives) {
+    if (ForcedPathMissing()) {
+        GTEST_SKIP() << "PARSETTA_DECODER: this processor has no such path";
+    }
+    std::mt19937 random(1216);
+    for (int documentNumber = 0; documentNumber < 4; ++documentNumber) {
+        const std::string document = RandomDocument(random, 300000, 1000, false) + "\x1F";
+        for (const int combination : {0, 1, 15, 16}) {
+            parsetta::TConvertOptions options;
+            options.NumberParagraphs = (combination & 1) != 0;
+            options.FarsiYeh = (combination & 2) != 0;
+            options.FontSizes = (combination & 4) != 0;
+            options.EscapePlainRuns = (combination & 8) != 0;
+            options.Format = (combination & 16) != 0 ? parsetta::TOutputFormat::Text
+                                                     : parsetta::TOutputFormat::Html;
+            parsetta::TJobResult engine;
+            const std::string output = EngineOutput(document, "<!- farsi ->", options, engine);
+            const TReferenceResult reference = ReferenceConvert(document, "<!- farsi ->", options);
+            ASSERT_EQ(engine.Outcome, reference.Outcome) << "document " << documentNumber;
+            ASSERT_GT(output.size(), std::size_t{512} << 10) << "document " << documentNumber;
             ASSERT_EQ(output, reference.Output)
                 << "document " << documentNumber << ", options " << combination;
         }

@@ -1,10 +1,11 @@
 // A job's output collected and handed to the caller's sink in large pieces.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include <parsetta/Core.h>
+
+#include "ByteRoom.h"
 
 namespace parsetta::core {
 
@@ -13,24 +14,33 @@ public:
     // Room for a letter's page is reserved up front: an archive of small documents paid a
     // dozen doublings and copies per page (a tenth of its instructions). A large output
     // reaches the piece size after a few more.
-    explicit TChunkedOutput(const TByteSink& sink) : Sink(sink) { Buffer.reserve(FirstRoom); }
+    explicit TChunkedOutput(const TByteSink& sink) : Sink(sink), Buffer(FirstRoom) {}
 
-    // Once the sink has refused, nothing more is kept: the job is ending.
+    // Once the sink has refused, nothing more is kept: the job is ending. A full piece is passed
+    // on before the bytes are added, never after, so that what was just written stays here
+    // until the next call (see `Room`).
     void Append(std::string_view bytes) {
         if (!Ok) {
             return;
         }
-        Buffer.append(bytes);
-        if (Buffer.size() >= Piece) {
+        PassOnFull();
+        Buffer.Append(bytes);
+    }
+    // The collected bytes, to write into in place. Nothing written since the last `Append` or
+    // `PassOnFull` has been passed on yet, so it can still be cut or moved.
+    TByteRoom& Room() { return Buffer; }
+    // Passes on what is collected once it fills a piece.
+    void PassOnFull() {
+        if (Buffer.Size() >= Piece) {
             Flush();
         }
     }
     // Passes on everything collected; false when the sink refused any of the output.
     bool Flush() {
-        if (Ok && !Buffer.empty()) {
-            Ok = Sink(Buffer);
+        if (Ok && Buffer.Size() > 0) {
+            Ok = Sink(Buffer.Written());
         }
-        Buffer.clear();
+        Buffer.Clear();
         return Ok;
     }
     // The sink refused a piece: the output is lost, and decoding further is work for nothing.
@@ -44,7 +54,7 @@ private:
     static constexpr std::size_t FirstRoom = std::size_t{128} << 10;
 
     const TByteSink& Sink;
-    std::string Buffer;
+    TByteRoom Buffer;
     bool Ok = true;
 };
 

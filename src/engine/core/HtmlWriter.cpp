@@ -168,6 +168,7 @@ bool THtmlWriter::Start(std::string_view templateText) {
 
 TParagraphSink THtmlWriter::Paragraphs() {
     return {[this](bool blank) {
+                Opened = !blank;
                 if (blank) {
                     Out.Append(Separator);
                     return;
@@ -183,11 +184,15 @@ TParagraphSink THtmlWriter::Paragraphs() {
                     at = std::copy(ParagraphTag.begin(), ParagraphTag.end(), at);
                 }
                 Out.Append({lead.data(), static_cast<std::size_t>(at - lead.data())});
-                ++Number;
             },
             [this](std::string_view bytes) { Out.Append(bytes); },
             // The tags are in the decoded bytes.
-            [](int, int) {}, [this] { Separator = LineEnd; }};
+            [](int, int) {},
+            [this] {
+                Number += Opened ? 1 : 0;
+                Separator = LineEnd;
+            },
+            nullptr, &Out};
 }
 
 void THtmlWriter::Finish(int openFont) {

@@ -44,6 +44,8 @@ private:
     std::string_view Tail;
     std::string_view Separator;
     unsigned long Number = 0;
+    // The paragraph being written opened with its number or tag, as `Begin` said last.
+    bool Opened = false;
 };
 
 } // namespace parsetta::core

@@ -47,50 +47,39 @@ bool IsBlank(std::string_view bytes) {
 }
 } // namespace
 
-// Writes into a text through a raw cursor, growing it by doubling and never shrinking it, so
-// that a stretch of characters needs one check for room and no string append per byte. When
-// given somewhere to stream to, it passes its bytes on whenever a piece is full.
+// The decoder's writes into a room, from the paragraph's start on. When given somewhere to
+// stream to, it passes its bytes on whenever a piece is full.
 class TParagraphDecoder::TRoom {
 public:
     using TStream = std::function<void(std::string_view)>;
 
     // Changes are collected in `changes` with their places; while streaming, they go to `live`
     // in turn with the bytes, or nowhere without it.
-    TRoom(std::string& room, std::vector<TChange>* changes) : Room(room), Changes(changes) {}
-    TRoom(std::string& room, TStream stream, const TParagraphSink* live = nullptr)
-        : Room(room), Stream(std::move(stream)), Live(live) {}
+    TRoom(TByteRoom& room, std::vector<TChange>* changes)
+        : Room(room), Start(room.Size()), Changes(changes) {}
+    TRoom(TByteRoom& room, TStream stream, const TParagraphSink* live = nullptr)
+        : Room(room), Start(room.Size()), Stream(std::move(stream)), Live(live) {}
 
-    // Room for `n` more bytes at the cursor.
-    char* Reserve(std::size_t n) {
-        if (Room.size() - Used < n) [[unlikely]] {
-            Grow(n);
-        }
-        return Room.data() + Used;
-    }
-    // Moves the cursor to `at`, inside the room that `Reserve` gave.
+    char* Reserve(std::size_t n) { return Room.Reserve(n); }
     void MoveTo(const char* at) {
-        Used = static_cast<std::size_t>(at - Room.data());
+        Room.MoveTo(at);
         PassOn(false);
     }
     void Append(std::string_view bytes) {
-        if (bytes.empty()) {
-            return; // an empty view may hold no pointer at all
-        }
-        std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
-        Used += bytes.size();
+        Room.Append(bytes);
         PassOn(false);
     }
     // Passes on what is collected: a full piece, or with `all` everything.
     void PassOn(bool all) {
-        if (Streams && Used > 0 && (all || Used >= StreamPiece)) {
-            Stream({Room.data(), Used});
-            Used = 0;
+        if (Streams && Room.Size() > 0 && (all || Room.Size() >= StreamPiece)) {
+            Stream(Room.Written());
+            Room.Clear();
         }
     }
     // A style switch or run change after the bytes written so far.
     [[gnu::noinline]] void Change(TChange change) {
         if (!Streams) {
-            change.At = Used;
+            change.At = Room.Size() - Start;
             Changes->push_back(change);
         } else if (Live != nullptr) {
             PassOn(true);
@@ -99,22 +88,19 @@ public:
     }
     // Something was written that makes the paragraph not blank, whatever its bytes.
     void Show(bool shows) { Shown = Shown || shows; }
-    std::string_view Written() const { return {Room.data(), Used}; }
+    // The paragraph's bytes written so far (all of them when collected).
+    std::string_view Written() const { return Room.Written(Start); }
     // Whether a change that shows was met.
     bool ShownChange() const { return Shown; }
 
 private:
-    [[gnu::noinline]] void Grow(std::size_t n) {
-        Room.resize(std::max(Room.size() * 2, Used + n + 256));
-    }
-
-    std::string& Room;
+    TByteRoom& Room;
+    std::size_t Start;
     TStream Stream;
     bool Streams = static_cast<bool>(Stream);
     std::vector<TChange>* Changes = nullptr;
     const TParagraphSink* Live = nullptr;
     bool Shown = false;
-    std::size_t Used = 0;
 };
 
 TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering)
@@ -187,7 +173,11 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     state.TextEnded = state.TextEnded || atEndByte;
 
     if (end - state.Pos <= StreamAbove) {
+        if (sink.Output != nullptr && !TellsRuns && FontsInline(Rendering)) {
+            return DecodeInPlace(state, end, step, sink);
+        }
         Changes.clear();
+        Decoded.Clear();
         TRoom out(Decoded, &Changes);
         const TParagraphStop stop = DecodeParagraph(state, end, step, out);
         if (stop.MetEndByte) {
@@ -207,6 +197,7 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     // and whether it is blank, so that the second pass can stream it.
     TDecoderState probe = state;
     bool visible = false;
+    Decoded.Clear();
     TRoom look(Decoded,
                [&visible](std::string_view bytes) { visible = visible || !IsBlank(bytes); });
     const TParagraphStop stop = DecodeParagraph(probe, end, step, look);
@@ -222,9 +213,37 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
         return true;
     }
     sink.Begin(!visible);
+    Decoded.Clear();
     TRoom out(Decoded, sink.Write, &sink);
     DecodeParagraph(state, end, step, out);
     out.PassOn(true);
+    sink.End();
+    return true;
+}
+
+bool TParagraphDecoder::DecodeInPlace(TDecoderState& state, std::int32_t end, std::int32_t step,
+                                      const TParagraphSink& sink) {
+    TChunkedOutput& output = *sink.Output;
+    output.PassOnFull();
+    TByteRoom& room = output.Room();
+    const std::size_t mark = room.Size();
+    // Most paragraphs are not blank: the opening goes first, and is taken back when it was not.
+    sink.Begin(false);
+    Changes.clear(); // none come: the sink takes no switches or runs as events
+    TRoom out(room, &Changes);
+    const TParagraphStop stop = DecodeParagraph(state, end, step, out);
+    if (stop.MetEndByte) {
+        room.CutTo(mark);
+        return false;
+    }
+    if (!stop.SawCharacter || (IsBlank(out.Written()) && !out.ShownChange())) {
+        // A paragraph of codes alone writes nothing, not even its style switches.
+        const std::string_view text = stop.SawCharacter ? out.Written() : std::string_view();
+        const std::size_t textAt = room.Size() - out.Written().size();
+        room.CutTo(mark);
+        sink.Begin(true);
+        room.AppendFrom(textAt, text.size());
+    }
     sink.End();
     return true;
 }

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "ByteRoom.h"
 #include "CharTables.h"
+#include "ChunkedOutput.h"
 #include "FontTable.h"
 #include "MapStretch.h"
 #include "Scanning.h"
@@ -63,6 +65,12 @@ struct TDecoderState {
 // Receives one paragraph: `Begin` says whether its text is blank (no byte above 32, or no
 // text), then `Write` gets its bytes in order, one or more times, with the style switches and
 // run changes between them, then `End`.
+//
+// A writer that gives its `Output` has the paragraph's bytes written straight into it instead,
+// where it takes no style switches or runs as events: `Begin(false)` first, then the bytes
+// after what it wrote. When the paragraph turns out blank or not written at all, the decoder
+// takes back all of it and calls `Begin(true)`, or nothing more. So `Begin` only writes, and
+// what a paragraph changes in the writer is changed by `End`.
 struct TParagraphSink {
     std::function<void(bool blank)> Begin;
     std::function<void(std::string_view bytes)> Write;
@@ -73,6 +81,8 @@ struct TParagraphSink {
     // Optional: whether the bytes that follow are a Farsi run, at each paragraph's start and at
     // each mode code. Without it, runs are not told apart.
     std::function<void(bool farsi)> Run = nullptr;
+    // Optional: the output that `Begin` and `End` write to, for the bytes to go straight in.
+    TChunkedOutput* Output = nullptr;
 };
 
 class TParagraphDecoder {
@@ -106,6 +116,9 @@ private:
         int Farsi;
     };
 
+    // `Next` for a paragraph collected whole in the sink's `Output`.
+    bool DecodeInPlace(TDecoderState& state, std::int32_t end, std::int32_t step,
+                       const TParagraphSink& sink);
     TParagraphStop DecodeParagraph(TDecoderState& state, std::int32_t end, std::int32_t step,
                                    TRoom& out);
     void WriteDigits(TRoom& out);
@@ -130,8 +143,8 @@ private:
     // document: they are written in reverse, and a number as long as the document costs no
     // more room than one stretch.
     std::vector<std::pair<std::int32_t, std::int32_t>> DigitRun;
-    // Room to decode into; its size is its capacity.
-    std::string Decoded;
+    // Room to decode into, for the writers without an `Output`, and for long paragraphs.
+    TByteRoom Decoded;
     // The changes met in the paragraph collected in `Decoded`.
     std::vector<TChange> Changes;
     // Whether the sink being written wants run changes.

@@ -27,8 +27,9 @@ TTextWriter::TTextWriter(const TConvertOptions& options, TChunkedOutput& out)
     : Chars{&TextChars(options.FarsiYeh), &PlainText, &OneLook}, Out(out) {}
 
 TParagraphSink TTextWriter::Paragraphs() {
-    return {[](bool) {}, [this](std::string_view bytes) { Out.Append(bytes); }, [](int, int) {},
-            [this] { Out.Append("\n"); }};
+    return {[](bool) {},     [this](std::string_view bytes) { Out.Append(bytes); },
+            [](int, int) {}, [this] { Out.Append("\n"); },
+            nullptr,         &Out};
 }
 
 } // namespace parsetta::core
