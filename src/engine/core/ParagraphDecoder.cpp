@@ -41,6 +41,12 @@ bool FontsInline(const TRendering& rendering) {
                        [](std::uint8_t look) { return look == 0; });
 }
 
+// How far ahead of a paragraph the document is asked into the cache, and how much of it: a
+// paragraph's search for its end is the first to read its bytes, and the processor's own
+// prefetching left it waiting on memory.
+constexpr std::int32_t PrefetchAhead = 4096;
+constexpr std::int32_t PrefetchLines = 8;
+
 bool IsBlank(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(),
                        [](char c) { return static_cast<unsigned char>(c) <= 32; });
@@ -154,8 +160,17 @@ TFontLooks LooksOf(const TStyleTagTable& tags) {
     return looks;
 }
 
+inline void TParagraphDecoder::Prefetch(std::int32_t pos) const {
+    if (Doc.Size - pos > PrefetchAhead + 64 * PrefetchLines) {
+        for (int line = 0; line < PrefetchLines; ++line) {
+            __builtin_prefetch(Doc.Data + pos + PrefetchAhead + 64 * line);
+        }
+    }
+}
+
 bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     TellsRuns = static_cast<bool>(sink.Run);
+    Prefetch(state.Pos);
     bool atEndByte = false;
     std::int32_t end = ParagraphEnds.Find(Doc, state.Pos, &atEndByte);
     std::int32_t step = TerminatorLength;

@@ -116,6 +116,8 @@ private:
         int Farsi;
     };
 
+    // Asks for the document's bytes some way past `pos` to be brought into the cache.
+    void Prefetch(std::int32_t pos) const;
     // `Next` for a paragraph collected whole in the sink's `Output`.
     bool DecodeInPlace(TDecoderState& state, std::int32_t end, std::int32_t step,
                        const TParagraphSink& sink);

@@ -12,6 +12,15 @@ constexpr std::uint8_t ModeCode = 0x0F;
 constexpr std::uint8_t FontCode = 0xFF;
 // The terminator's three bytes in front of the end pair are not paragraph text.
 constexpr std::int32_t TerminatorLead = 3;
+
+// The patterns are a byte or two long: a call to memcmp would cost more than the comparison.
+bool Matches(const std::uint8_t* at, const std::uint8_t* pattern, std::int32_t length) {
+    std::int32_t i = 1; // the first byte matched already
+    while (i < length && at[i] == pattern[i]) {
+        ++i;
+    }
+    return i == length;
+}
 } // namespace
 
 TDocumentBytes DocumentOf(std::string_view bytes) {
@@ -30,7 +39,7 @@ std::int32_t FindBytes(TDocumentBytes doc, const std::uint8_t* pattern, std::int
             return -1;
         }
         i = static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - doc.Data);
-        if (length <= doc.Size - i && std::memcmp(doc.Data + i, pattern, length) == 0) {
+        if (length <= doc.Size - i && Matches(doc.Data + i, pattern, length)) {
             return i;
         }
         ++i;
