@@ -31,11 +31,6 @@ constexpr std::string_view DocumentRelationships =
     "relationships/styles\" Target=\"styles.xml\"/>"
     "</Relationships>";
 
-// The character style of a look: "L" and its number.
-std::string LookId(int number) {
-    return "L" + std::to_string(number);
-}
-
 // A readable name for the look's style in the word processor's list.
 std::string LookName(TLook look) {
     std::string name;
@@ -91,7 +86,7 @@ void TDocxFormat::Text(TLook look, bool farsi, std::string_view text) {
         if (number != 0 || farsi) {
             Run += "<w:rPr>";
             if (number != 0) {
-                Run += "<w:rStyle w:val=\"" + LookId(number) + "\"/>";
+                Run += "<w:rStyle w:val=\"" + LookStyleName(number) + "\"/>";
             }
             Run += farsi ? "<w:rtl/></w:rPr>" : "</w:rPr>";
         }
@@ -178,7 +173,7 @@ std::string TDocxFormat::Styles() const {
         }
         const TLook look = LookOfNumber(number);
         styles += "<w:style w:type=\"character\" w:customStyle=\"1\" w:styleId=\"" +
-                  LookId(number) + "\"><w:name w:val=\"" + LookName(look) +
+                  LookStyleName(number) + "\"><w:name w:val=\"" + LookName(look) +
                   "\"/><w:basedOn w:val=\"DefaultParagraphFont\"/><w:rPr>";
         if (look.Bold) {
             styles += "<w:b/><w:bCs/>";

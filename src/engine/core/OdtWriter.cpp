@@ -24,10 +24,6 @@ constexpr std::string_view Manifest =
     "</manifest:manifest>";
 constexpr std::string_view NumberFont = "Courier New";
 
-std::string LookName(int number) {
-    return "L" + std::to_string(number);
-}
-
 std::string Points(int tenths) {
     return std::to_string(tenths / 10) + (tenths % 10 != 0 ? ".5pt" : "pt");
 }
@@ -63,7 +59,7 @@ void TOdtFormat::Text(TLook look, bool, std::string_view text) {
         SpanLook = number;
         UsedLooks[number] = true;
         if (number != 0) {
-            Span += "<text:span text:style-name=\"" + LookName(number) + "\">";
+            Span += "<text:span text:style-name=\"" + LookStyleName(number) + "\">";
         }
     }
     std::size_t from = 0;
@@ -151,7 +147,7 @@ std::string TOdtFormat::Styles() const {
             continue;
         }
         const TLook look = LookOfNumber(number);
-        styles += "<style:style style:name=\"" + LookName(number) +
+        styles += "<style:style style:name=\"" + LookStyleName(number) +
                   "\" style:family=\"text\"><style:text-properties";
         if (look.Bold) {
             styles += " fo:font-weight=\"bold\" style:font-weight-complex=\"bold\"";

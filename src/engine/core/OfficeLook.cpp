@@ -20,6 +20,13 @@ TLook LookOfNumber(int number) {
             static_cast<std::uint8_t>(number >> 4)};
 }
 
+std::string LookStyleName(int number) {
+    // Appended, not "L" + ...: GCC 12 takes that insert for an overlapping copy at -O3.
+    std::string name(1, 'L');
+    name += std::to_string(number);
+    return name;
+}
+
 int SizeInTenthPoints(int size) {
     static constexpr int tenths[] = {120, 75, 100, 120, 135, 180, 240, 360};
     return tenths[size >= 0 && size <= 7 ? size : 0];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "FontTable.h"
@@ -25,6 +26,8 @@ struct TLook {
 inline constexpr int LookCount = 16 * 8;
 int LookNumber(TLook look);
 TLook LookOfNumber(int number);
+// The name of a look's character style in either editable document: "L" and its number.
+std::string LookStyleName(int number);
 
 // The size of HTML font size `size` (1 to 7) in points, ten times over, as a browser's default
 // style sheet has it with 12 pt as the medium size: 10, 13, 16, 18, 24, 32 and 48 pixels.
