@@ -89,6 +89,18 @@ std::string EngineOutput(const std::string& document, std::string_view templateT
     return output;
 }
 
+// One of the 32 combinations of the options, by its bits.
+parsetta::TConvertOptions OptionsOf(int combination) {
+    parsetta::TConvertOptions options;
+    options.NumberParagraphs = (combination & 1) != 0;
+    options.FarsiYeh = (combination & 2) != 0;
+    options.FontSizes = (combination & 4) != 0;
+    options.EscapePlainRuns = (combination & 8) != 0;
+    options.Format =
+        (combination & 16) != 0 ? parsetta::TOutputFormat::Text : parsetta::TOutputFormat::Html;
+    return options;
+}
+
 // PARSETTA_DECODER forces the decoder's path; a path this processor lacks is not tested.
 bool ForcedPathMissing() {
     const char* forced = std::getenv("PARSETTA_DECODER");
@@ -105,13 +117,7 @@ TEST(ReferenceJob, TheEngineGivesWhatThePlainJobGives) {
     for (int documentNumber = 0; documentNumber < 400; ++documentNumber) {
         const std::string document = RandomDocument(random);
         for (int combination = 0; combination < 32; ++combination) {
-            parsetta::TConvertOptions options;
-            options.NumberParagraphs = (combination & 1) != 0;
-            options.FarsiYeh = (combination & 2) != 0;
-            options.FontSizes = (combination & 4) != 0;
-            options.EscapePlainRuns = (combination & 8) != 0;
-            options.Format = (combination & 16) != 0 ? parsetta::TOutputFormat::Text
-                                                     : parsetta::TOutputFormat::Html;
+            const parsetta::TConvertOptions options = OptionsOf(combination);
             const std::string& templateText = templates[documentNumber % 7 == 0 ? 1 : 0];
 
             parsetta::TJobResult engine;
@@ -138,13 +144,7 @@ TEST(ReferenceJob, LongPagesGiveWhatThePlainJobGives) {
     for (int documentNumber = 0; documentNumber < 4; ++documentNumber) {
         const std::string document = RandomDocument(random, 300000, 1000, false) + "\x1F";
         for (const int combination : {0, 1, 15, 16}) {
-            parsetta::TConvertOptions options;
-            options.NumberParagraphs = (combination & 1) != 0;
-            options.FarsiYeh = (combination & 2) != 0;
-            options.FontSizes = (combination & 4) != 0;
-            options.EscapePlainRuns = (combination & 8) != 0;
-            options.Format = (combination & 16) != 0 ? parsetta::TOutputFormat::Text
-                                                     : parsetta::TOutputFormat::Html;
+            const parsetta::TConvertOptions options = OptionsOf(combination);
             parsetta::TJobResult engine;
             const std::string output = EngineOutput(document, "<!- farsi ->", options, engine);
             const TReferenceResult reference = ReferenceConvert(document, "<!- farsi ->", options);
