@@ -110,12 +110,11 @@ private:
 };
 
 TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering)
-    : Doc(doc), Rendering(rendering),
-      FarsiStretch(MakeStretchTable(*rendering.FarsiChars, FarsiRunStops, FontsInline(rendering))),
-      PlainStretch(
-          rendering.PlainChars != nullptr
-              ? MakeStretchTable(*rendering.PlainChars, PlainRunStops, FontsInline(rendering))
-              : TStretchTable{}),
+    : Doc(doc), Rendering(rendering), InlineFonts(FontsInline(rendering)),
+      FarsiStretch(MakeStretchTable(*rendering.FarsiChars, FarsiRunStops, InlineFonts)),
+      PlainStretch(rendering.PlainChars != nullptr
+                       ? MakeStretchTable(*rendering.PlainChars, PlainRunStops, InlineFonts)
+                       : TStretchTable{}),
       Stretch(MapStretchOn(ChosenStretchPath())),
       Tags(rendering.Tags != nullptr ? std::optional(InlineTagsOf(*rendering.Tags))
                                      : std::nullopt) {}
@@ -188,7 +187,7 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     state.TextEnded = state.TextEnded || atEndByte;
 
     if (end - state.Pos <= StreamAbove) {
-        if (sink.Output != nullptr && !TellsRuns && FontsInline(Rendering)) {
+        if (sink.Output != nullptr && !TellsRuns && InlineFonts) {
             return DecodeInPlace(state, end, step, sink);
         }
         Changes.clear();

@@ -133,6 +133,8 @@ private:
 
     TDocumentBytes Doc;
     TRendering Rendering;
+    // Whether a stretch goes past font codes (see `FontsInline`).
+    bool InlineFonts;
     // The rendering's tables with the codes that end a stretch of each run marked.
     TStretchTable FarsiStretch;
     TStretchTable PlainStretch;
