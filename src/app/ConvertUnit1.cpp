@@ -148,6 +148,8 @@ void TForm1::BuildControls() {
 
     GoButton = Place(new QPushButton(QStringLiteral("Go!"), this), "GoButton", {63, 230, 75, 26});
     GoButton->setToolTip(QStringLiteral("Press to convert"));
+    // Focused, it is pressed by Return and Enter too, as a push button is wherever it has focus.
+    GoButton->setAutoDefault(true);
 
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));

@@ -103,6 +103,21 @@ TEST(Conversion, GoWritesTheEnginesOutputWithTheWindowsOptions) {
     }
 }
 
+// A focused push button is pressed by Space, Return and the keypad's Enter alike.
+TEST(Conversion, GoIsPressedByTheKeyboard) {
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        TReadyWindow ready(SampleDocument());
+        TForm1& window = ready.Window;
+        ASSERT_TRUE(ShowActive(window));
+        window.GoButton->setFocus();
+
+        QTest::keyClick(window.GoButton, key);
+
+        EXPECT_TRUE(std::filesystem::exists(ready.cwd.Dir.Path("letter.html"))) << key;
+        EXPECT_EQ(window.Label3->text(), "Job done!\nletter.trd converted.") << key;
+    }
+}
+
 TEST(Conversion, AFailedJobShowsItsStatus) {
     struct TCase {
         const char* Name;
