@@ -7,6 +7,7 @@
 
 #include "CommandGuard.h"
 #include "ConvertUnit1.h"
+#include "OpenDialog.h"
 #include "PathBytes.h"
 #include "ShownName.h"
 #include <parsetta/Text.h>
@@ -139,7 +140,9 @@ std::vector<std::string> OpenStartDocument(TForm1& window,
     const std::string& first = documents.front();
     const std::string path = AbsolutePath(first);
     if (const std::string refusal = Refusal(first, path); refusal.empty()) {
-        // A failure is shown and the window stays, as after a dialog or a drop.
+        // As a confirmed dialog would: the next dialog starts from this name. A failure is shown
+        // and the window stays, as after a dialog or a drop.
+        window.OpenDialog1->FileName = path;
         RunGuarded([&window, &path] { window.ChooseDocument(path); });
     } else {
         notes.push_back(prefix + ShownName(first) + ": " + refusal +

@@ -10,6 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "ConvertUnit1.h"
+#include "OpenDialog.h"
 #include "PathBytes.h"
 #include "StartArguments.h"
 
@@ -117,10 +118,13 @@ TEST(StartDocument, GivesTheSameWindowAsAConfirmedDialog) {
         std::string Colour;
         QString Status;
         std::string Settings;
+        // The name the next dialog starts from.
+        std::string DialogFileName;
     };
     const auto outcome = [](const TForm1& window) {
-        return TOutcome{window.DocDir, window.edTRD->text(), EditColour(window.edTRD),
-                        window.Label3->text(), ReadFileBytes("convert.ini")};
+        return TOutcome{
+            window.DocDir,         window.edTRD->text(),         EditColour(window.edTRD),
+            window.Label3->text(), ReadFileBytes("convert.ini"), window.OpenDialog1->FileName};
     };
 
     TStartedWindow byDialog;
@@ -150,6 +154,7 @@ TEST(StartDocument, GivesTheSameWindowAsAConfirmedDialog) {
     EXPECT_EQ(argument.Colour, dialog.Colour);
     EXPECT_EQ(argument.Status, dialog.Status);
     EXPECT_EQ(local(argument.Settings, argumentCwd), local(dialog.Settings, dialogCwd));
+    EXPECT_EQ(local(argument.DialogFileName, argumentCwd), local(dialog.DialogFileName, dialogCwd));
     EXPECT_EQ(local(argument.Settings, argumentCwd),
               SettingsFile("<cwd>/docs/letter.trd", "<cwd>/docs/typed.htm", "001"));
 }
