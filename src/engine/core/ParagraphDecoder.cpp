@@ -42,8 +42,8 @@ bool FontsInline(const TRendering& rendering) {
 }
 
 // How far ahead of a paragraph the document is asked into the cache, and how much of it: a
-// paragraph's search for its end is the first to read its bytes, and the processor's own
-// prefetching left it waiting on memory.
+// paragraph's search for its end is the first to read its bytes, and asking ahead shortened its
+// waits a little (bench/README.md, the fourth round).
 constexpr std::int32_t PrefetchAhead = 4096;
 constexpr std::int32_t PrefetchLines = 8;
 
