@@ -58,6 +58,16 @@ def native_options(
     )
 
 
+def path_bytes(path: PathArg) -> bytes:
+    """``path`` as bytes for the native functions, which hand it to the system as a C string:
+    a NUL would end it there (``"notes.conf\\0.html"`` naming ``notes.conf``), so it is refused
+    as Python's own file functions refuse it."""
+    encoded = os.fsencode(path)
+    if b"\0" in encoded:
+        raise ValueError("embedded null byte")
+    return encoded
+
+
 def _template_bytes(template: Union[str, Buffer, None]) -> Optional[Buffer]:
     if isinstance(template, str):
         return template.encode("utf-8")
@@ -70,7 +80,7 @@ def template_args(
     """(template text, template file) for the native file functions: a PathLike is a file to
     read, a str or bytes the template's text; both None for the built-in page."""
     if isinstance(template, os.PathLike):
-        return None, os.fsencode(template)
+        return None, path_bytes(template)
     return _template_bytes(template), None
 
 
@@ -194,7 +204,8 @@ def convert_file(
     """Converts the document at ``path`` into the file ``output`` and returns the output's path.
 
     Without ``output`` the name is trd2html's: ``letter.trd`` gives ``letter.html`` (``.txt``,
-    ``.odt``, ``.docx`` for the other formats) next to it. Paths are str, bytes or os.PathLike. ``template`` is the template's
+    ``.odt``, ``.docx`` for the other formats) next to it. Paths are str, bytes or os.PathLike
+    (ValueError for one holding a NUL, as ``open`` raises). ``template`` is the template's
     text (str or bytes, as in :func:`to_html`) or, as an os.PathLike, a template file to read;
     None is the built-in page. The other options are those of :func:`convert`.
 
@@ -207,10 +218,8 @@ def convert_file(
     document in ``.path``. Warns with CutShortWarning when the document was cut short.
     """
     options = native_options(to, template, numbers, farsi_yeh, font_sizes, escape_plain, font)
-    document = os.fsencode(path)
-    target = (
-        _parsetta.output_path_for(document, to) if output is None else os.fsencode(output)
-    )
+    document = path_bytes(path)
+    target = _parsetta.output_path_for(document, to) if output is None else path_bytes(output)
     template_text, template_path = template_args(template)
     outcome, cut_short, detail = _parsetta.convert_file(
         document, target, template_text, template_path, options
