@@ -19,6 +19,7 @@
 #include "LinkPanel.h"
 #include "OpenDialog.h"
 #include "PathBytes.h"
+#include "WindowTitle.h"
 
 namespace {
 constexpr char DocumentFilter[] = "TRD files (*.trd)|*.TRD";
@@ -109,7 +110,7 @@ TForm1::TForm1(QWidget* parent)
 void TForm1::BuildWindow() {
     Q_INIT_RESOURCE(icons);
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Parsetta  [v0.95]"));
+    setWindowTitle(QString::fromStdString(WindowTitle(PARSETTA_VERSION)));
     setWindowIcon(QIcon(QStringLiteral(":/icons/parsetta.png")));
     // A small resizable window with a close button only, as tool windows have.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
