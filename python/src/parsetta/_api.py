@@ -167,7 +167,8 @@ def convert(
     The options are those of :func:`to_html`; ``template`` and ``escape_plain`` are for HTML
     only (ValueError otherwise), ``numbers`` and ``font_sizes`` do not change text. ``font`` is
     the font that odt and docx documents name (None: Tahoma), for those two only (ValueError
-    otherwise).
+    otherwise); a name that is empty or holds a control character, U+FFFE or U+FFFF raises
+    ValueError, as ``trd2html --font`` refuses it.
 
     Raises ValueError for an unknown format, ConversionError's subclasses for a document that
     cannot be converted; warns with CutShortWarning when the document was cut short.
