@@ -15,6 +15,9 @@ using parsetta::core::TByteRoom;
 
 // Fills the `n` bytes that `Reserve(n)` gives with `fill` and moves the cursor past them.
 void WriteReserved(TByteRoom& room, std::size_t n, char fill) {
+    if (n == 0) {
+        return; // an empty room has no bytes to point at yet
+    }
     char* const at = room.Reserve(n);
     std::memset(at, fill, n);
     room.MoveTo(at + n);
