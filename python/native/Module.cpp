@@ -64,8 +64,14 @@ nb::object DecodedText(const std::string& bytes) {
     return nb::steal(text);
 }
 
+// A path for the system, which takes C strings: a NUL would end it early and name another file.
+// The Python half refuses one before any work; this holds for any caller of the module.
 std::string PathBytes(const nb::bytes& path) {
-    return {path.c_str(), path.size()};
+    const std::string_view bytes(path.c_str(), path.size());
+    if (bytes.find('\0') != std::string_view::npos) {
+        throw nb::value_error("embedded null byte");
+    }
+    return std::string(bytes);
 }
 
 // (outcome, cut short, output): the output is None unless the outcome is Done.
