@@ -91,6 +91,9 @@ TForm1::TForm1()
     : Form(Form1Design()), Label1(Form, Label1Design), Label2(Form, Label2Design),
       edTRD(Form, edTRDDesign), edHTML(Form, edHTMLDesign), SpeedButton1(Form, SpeedButton1Design),
       SpeedButton2(Form, SpeedButton2Design), OpenDialog1(Form), GoButton(Form, GoButtonDesign),
+      // The check boxes' states as designed, shown until convert.ini is read. They are the
+      // design's, so they stay here even where they agree with the engine's defaults
+      // (TConvertOptions).
       Panel1(Form, Panel1Design()), CheckBox2(Form, CheckBox2Design, false),
       CheckBox3(Form, CheckBox3Design, true), CheckBox1(Form, CheckBox1Design, true),
       Label3(Form, Label3Design), ExampleDir(ExampleTemplateDir(ProgramDir())) {
