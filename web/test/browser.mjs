@@ -11,6 +11,9 @@ import puppeteer from 'puppeteer-core';
 export const repo = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 export const pageDir = process.env.PARSETTA_PAGE_DIR ?? join(repo, 'build', 'wasm', 'page');
 export const releaseDir = process.env.PARSETTA_RELEASE_DIR ?? join(repo, 'build', 'release');
+// The converter that the page's results are compared with, and the test documents' maker.
+export const trd2html = join(releaseDir, 'src', 'cli', 'trd2html');
+export const makeTestDocuments = join(releaseDir, 'web', 'make_web_test_documents');
 
 const contentTypes = {
   '.html': 'text/html; charset=utf-8',

@@ -11,11 +11,10 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
 
-import { closePage, convert, download, drop, fileUrl, launchBrowser, listFiles, openPage, releaseDir,
-         repo, resultDigest, results, servePage, setOptions } from './browser.mjs';
+import { closePage, convert, download, drop, fileUrl, launchBrowser, listFiles, makeTestDocuments,
+         openPage, releaseDir, repo, resultDigest, results, servePage, setOptions,
+         trd2html } from './browser.mjs';
 
-const trd2html = join(releaseDir, 'src', 'cli', 'trd2html');
-const makeTestDocuments = join(releaseDir, 'web', 'make_web_test_documents');
 const makeBenchDocuments = join(releaseDir, 'bench', 'make_bench_documents');
 
 let work;
@@ -363,8 +362,8 @@ describe('names', () => {
       assert.equal(await chosen(1), '1 document chosen.');
       assert.equal(await chosen(2), '2 documents chosen.');
       await page.select('#language', 'fa');
-      assert.equal(await chosen(1), '1 سند برگزیده شد.');
-      assert.equal(await chosen(2), '2 سند برگزیده شد.');
+      assert.equal(await chosen(1), '۱ سند برگزیده شد.');
+      assert.equal(await chosen(2), '۲ سند برگزیده شد.');
     } finally {
       // The choice is kept for later visits; the pages opened after this one follow the browser.
       await page.evaluate(() => localStorage.removeItem('parsetta-language'));
