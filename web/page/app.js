@@ -74,9 +74,38 @@
 
   const isDocumentName = (name) => /\.trd$/i.test(name);
 
-  // `problem` names a text that says what could not be taken.
+  // trd2html's order: folder by folder, each folder's names by the bytes of their UTF-8 (which
+  // is the order of their code points, not of the UTF-16 units that `<` compares), a folder's
+  // documents in its place among its siblings.
+  const utf8 = new TextEncoder();
+  function compareBytes(a, b) {
+    const length = Math.min(a.length, b.length);
+    for (let i = 0; i < length; i++) {
+      if (a[i] !== b[i]) {
+        return a[i] - b[i];
+      }
+    }
+    return a.length - b.length;
+  }
+  function comparePaths(a, b) {
+    const [left, right] = [a.segments, b.segments];
+    for (let i = 0; i < Math.min(left.length, right.length); i++) {
+      const order = compareBytes(left[i], right[i]);
+      if (order !== 0) {
+        return order;
+      }
+    }
+    return left.length - right.length;
+  }
+  const inPathOrder = (documents) => documents
+    .map((entry) => ({ entry, segments: entry.path.split('/').map((name) => utf8.encode(name)) }))
+    .sort(comparePaths)
+    .map(({ entry }) => entry);
+
+  // `problem` names a text that says what could not be taken. The documents are kept, and so
+  // converted, listed and zipped, in trd2html's order.
   function choose(documents, problem = null) {
-    chosen = documents;
+    chosen = inPathOrder(documents);
     chosenProblem = problem;
     $('convert').disabled = chosen.length === 0;
     showChosen();
@@ -336,7 +365,11 @@
     download.download = page.path.slice(page.path.lastIndexOf('/') + 1);
     download.append(...text('download'));
     if (!page.editable) {
-      li.append(button(text('preview'), () => preview(page)));
+      li.append(button(text('preview'), () => {
+        preview(page);
+        // Below a batch's rows the panel opens out of sight: it is brought into view.
+        $('preview-panel').scrollIntoView({ block: 'start' });
+      }));
     }
     li.append(download);
     return li;
