@@ -4,21 +4,15 @@
 // that bidi neither reorders nor mirrors it. The order of characters is checked where the browser
 // lays them out, not only in the DOM.
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { copyFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { closePage, convert, launchBrowser, openPage, repo, servePage, setOptions } from './browser.mjs';
+import { closePage, convert, openPage, repo, setOptions, testSession } from './browser.mjs';
 
-let work;
-let server;
-let browser;
 let documents;
 let noMarker;
-
-before(async () => {
-  work = mkdtempSync(join(tmpdir(), 'parsetta-web-language-'));
+const session = testSession('parsetta-web-language-', ({ work }) => {
   const folder = join(work, 'mixed');
   mkdirSync(folder);
   for (const name of ['نامه.trd', 'letter.trd']) {
@@ -29,14 +23,6 @@ before(async () => {
   documents = ['letter.trd', 'notes.trd', 'نامه.trd', 'خالی.trd'].map((name) => join(folder, name));
   noMarker = join(work, 'no-marker.htm');
   writeFileSync(noMarker, '<html><body>no place for the text</body></html>');
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  rmSync(work, { recursive: true, force: true });
 });
 
 // What the page shows of `selector`: each element's text, its translation and exact status (for
@@ -86,7 +72,7 @@ function unisolated(page, otherLetters) {
 describe('the page in Persian', () => {
   let page;
   before(async () => {
-    page = await openPage(browser, server.url, { language: 'fa-IR' });
+    page = await openPage(session.browser, session.server.url, { language: 'fa-IR' });
     await setOptions(page, {});
     await convert(page, documents);
   });
@@ -141,7 +127,7 @@ describe('the page in Persian', () => {
 });
 
 test('every status the engine gives has a Persian translation', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(session.browser, session.server.url);
   // The worker's own source, asked for the status line of each outcome from the first failure
   // to the last (`unexpected`).
   const statuses = await page.evaluate(async () => {

@@ -6,13 +6,12 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
 
-import { closePage, convert, download, drop, fileUrl, launchBrowser, listFiles, makeTestDocuments,
-         openPage, releaseDir, repo, resultDigest, results, servePage, setOptions,
+import { closePage, convert, download, drop, fileUrl, listFiles, makeTestDocuments, openPage,
+         releaseDir, repo, resultDigest, results, setOptions, testSession,
          trd2html } from './browser.mjs';
 
 const makeBenchDocuments = join(releaseDir, 'bench', 'make_bench_documents');
@@ -69,19 +68,11 @@ function assertSamePages(actual, expected, label) {
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
-before(async () => {
-  work = mkdtempSync(join(tmpdir(), 'parsetta-web-test-'));
+testSession('parsetta-web-test-', (session) => {
+  ({ work, server, browser } = session);
   batch = join(work, 'archive');
   execFileSync(makeTestDocuments, ['batch', '300', batch]);
   copyFileSync(join(repo, 'examples', 'sample.trd'), join(batch, 'sample.trd'));
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  rmSync(work, { recursive: true, force: true });
 });
 
 describe('every option gives trd2html\'s pages, in one zip with the folders kept', () => {

@@ -3,36 +3,21 @@
 // zip in that order too; and Preview on a row of a long batch brings its panel into view.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { copyFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { unzipSync } from 'fflate';
 
-import { closePage, convert, download, launchBrowser, makeTestDocuments, openPage, repo, results,
-         servePage, setOptions, trd2html } from './browser.mjs';
+import { closePage, convert, download, makeTestDocuments, openPage, repo, results, setOptions,
+         testSession, trd2html } from './browser.mjs';
 
-let work;
-let server;
-let browser;
-
-before(async () => {
-  work = mkdtempSync(join(tmpdir(), 'parsetta-web-results-'));
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  rmSync(work, { recursive: true, force: true });
-});
+const session = testSession('parsetta-web-results-');
 
 test('results are in trd2html\'s order of paths, from a folder and from files chosen in any order', async () => {
   // Orders that a browser's or a string's sort gets wrong: capitals before small letters, a
   // folder before a sibling whose name it begins ("a" before "a-b.trd", although "/" sorts after
   // "-"), and U+FF5A before U+1F600 (their UTF-16 units sort the other way round).
-  const folder = join(work, 'order');
+  const folder = join(session.work, 'order');
   mkdirSync(join(folder, 'a'), { recursive: true });
   const documents = ['B.trd', 'a/x.trd', 'نامه.trd', '😀.trd'];
   const failing = ['a-b.trd', 'a.trd', 'c.trd', 'ｚ.trd'];
@@ -43,13 +28,13 @@ test('results are in trd2html\'s order of paths, from a folder and from files ch
     writeFileSync(join(folder, name), '');
   }
   // trd2html names each failure on its own line, in its order.
-  const run = spawnSync(trd2html, ['-j', '1', '-q', '-d', join(work, 'pages'), 'order'], { cwd: work, encoding: 'utf8' });
+  const run = spawnSync(trd2html, ['-j', '1', '-q', '-d', join(session.work, 'pages'), 'order'], { cwd: session.work, encoding: 'utf8' });
   const trd2htmlFailures = [...run.stderr.matchAll(/^trd2html: (.*?): Input file is not Tovarel file!/gm)]
     .map(([, path]) => path);
   assert.deepEqual(trd2htmlFailures, ['order/a-b.trd', 'order/a.trd', 'order/c.trd', 'order/ｚ.trd']);
   const pages = ['order/B.html', 'order/a/x.html', 'order/نامه.html', 'order/😀.html'];
 
-  const page = await openPage(browser, server.url);
+  const page = await openPage(session.browser, session.server.url);
   await setOptions(page, {});
   await convert(page, [folder], { folder: true });
   const listed = await results(page);
@@ -68,9 +53,9 @@ test('results are in trd2html\'s order of paths, from a folder and from files ch
 });
 
 test('Preview on a row of a long batch shows that page in a panel brought into view', async () => {
-  const folder = join(work, 'long');
+  const folder = join(session.work, 'long');
   execFileSync(makeTestDocuments, ['batch', '60', folder]);
-  const page = await openPage(browser, server.url);
+  const page = await openPage(session.browser, session.server.url);
   await setOptions(page, {});
   await convert(page, [folder], { folder: true });
   assert.equal(await page.$eval('#preview-panel', (panel) => panel.hidden), true, 'a batch is not previewed unasked');
