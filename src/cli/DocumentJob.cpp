@@ -15,7 +15,8 @@ bool WriteToStandardOutput(std::string_view bytes) {
 } // namespace
 
 parsetta::TFileJob FileJobFor(const TCliOptions& options, const TDocumentTask& task) {
-    parsetta::TFileJob job{task.Document, options.TemplateFile, std::nullopt, task.OutFile};
+    parsetta::TFileJob job{task.Document, options.TemplateFile,  std::nullopt,
+                           task.OutFile,  task.DocumentTreeRoot, task.OutFileTreeRoot};
     // Text has no page around it, so it needs no template.
     if (options.TemplateFile.empty() && options.Convert.Format == parsetta::TOutputFormat::Html) {
         job.TemplateText = std::string(parsetta::BuiltInPage());
