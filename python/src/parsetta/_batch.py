@@ -11,7 +11,7 @@ from concurrent.futures import ThreadPoolExecutor
 from typing import TYPE_CHECKING, Dict, Iterable, List, Optional, Tuple, Union
 
 from . import _parsetta
-from ._api import native_options, template_args
+from ._api import native_options, path_bytes, template_args
 from ._errors import ConversionError, error_for
 from ._parsetta import Outcome, status_text
 
@@ -104,8 +104,9 @@ def convert_files(
     ``output_dir`` cannot be created.
     """
     options = native_options(to, template, numbers, farsi_yeh, font_sizes, escape_plain, font)
-    documents = [os.fsencode(path) for path in paths]
-    folder = None if output_dir is None else os.fsencode(output_dir)
+    documents = [path_bytes(path) for path in paths]
+    folder = None if output_dir is None else path_bytes(output_dir)
+    template_text, template_path = template_args(template)
     if folder is not None:
         os.makedirs(folder, exist_ok=True)
     outputs = [_output_for(document, folder, to) for document in documents]
@@ -127,7 +128,6 @@ def convert_files(
     if to_convert:
         size = min(size, -(-len(to_convert) // threads))
     chunks = [to_convert[start : start + size] for start in range(0, len(to_convert), size)]
-    template_text, template_path = template_args(template)
 
     def convert_chunk(chunk: List[int]) -> List[Tuple[Outcome, bool, str]]:
         done: List[Tuple[Outcome, bool, str]] = []
