@@ -100,6 +100,11 @@ TAtomicFile::TAtomicFile(std::string target, std::size_t treeRoot, TTemporaryKin
     if (!nameless && (LastFailure.Step != nullptr || !CreateNamed())) {
         return;
     }
+    // A named temporary is removed from its folder when it fails; a nameless one needs the
+    // folder again only when it is put in place.
+    if (nameless) {
+        Folder.Release();
+    }
     struct stat created {};
     if (::fstat(Fd, &created) != 0) {
         Fail("cannot create a temporary file", errno);
@@ -238,7 +243,9 @@ bool TAtomicFile::Publish() {
     // A folder of the tree swapped meanwhile gets nothing: neither the folder the name leads to
     // now, nor the one that was moved away.
     if (!Folder.StillInPlace()) {
-        Fail(Folder.Failure().Step, 0);
+        const TFailure& moved = Folder.Failure();
+        const bool changed = moved.Step == FolderNowALink || moved.Step == FolderChanged;
+        Fail(changed ? moved.Step : "cannot rename into place", moved.Error);
         Discard();
         return false;
     }

@@ -46,8 +46,12 @@ public:
 
     bool IsOpen() const { return Fd >= 0; }
     int Descriptor() const { return Fd; }
-    // True when the path still leads to this folder, as it must before a page is put in place
-    // in it; otherwise false, with `Failure` saying what is there now.
+    // Closes the folder while nothing is done in it, so that a page waiting for its commit
+    // holds one descriptor, not two; `StillInPlace` opens it again.
+    void Release();
+    // Opens the folder again by its path and gives true when that is still this folder, as it
+    // must be before a page is put in place in it; otherwise false, with `Failure` saying what
+    // is there now.
     bool StillInPlace();
     const TFailure& Failure() const { return LastFailure; }
 
@@ -55,6 +59,8 @@ private:
     std::string Path;
     std::size_t TreeRoot;
     int Fd = -1;
+    dev_t Device = 0;
+    ino_t Inode = 0;
     TFailure LastFailure;
 };
 

@@ -61,34 +61,47 @@ int OpenFolderOf(const std::string& path, std::size_t treeRoot, TFailure& failur
 TFolder::TFolder(std::string path, std::size_t treeRoot)
     : Path(std::move(path)), TreeRoot(treeRoot) {
     Fd = OpenFolderOf(Path, TreeRoot, LastFailure);
+    struct stat info {};
+    if (Fd >= 0 && ::fstat(Fd, &info) == 0) {
+        Device = info.st_dev;
+        Inode = info.st_ino;
+    }
 }
 
 TFolder::~TFolder() {
+    Release();
+}
+
+void TFolder::Release() {
     if (Fd >= 0) {
         ::close(Fd);
+        Fd = -1;
     }
 }
 
 bool TFolder::StillInPlace() {
-    // A folder the user named is taken wherever its name leads.
-    if (TreeRoot >= FolderOf(Path).size()) {
-        return true;
-    }
     TFailure failure;
     const int now = OpenFolderOf(Path, TreeRoot, failure);
     if (now < 0) {
-        LastFailure = failure.Step == FolderNowALink ? failure : TFailure{FolderChanged, 0};
+        const bool inTree = TreeRoot < FolderOf(Path).size();
+        LastFailure = !inTree                          ? failure
+                      : failure.Step == FolderNowALink ? failure
+                                                       : TFailure{FolderChanged, 0};
         return false;
     }
-    struct stat held {};
     struct stat found {};
-    const bool same = ::fstat(Fd, &held) == 0 && ::fstat(now, &found) == 0 &&
-                      held.st_dev == found.st_dev && held.st_ino == found.st_ino;
-    ::close(now);
+    // A folder the user named is taken wherever its name leads now.
+    const bool same =
+        TreeRoot >= FolderOf(Path).size() ||
+        (::fstat(now, &found) == 0 && found.st_dev == Device && found.st_ino == Inode);
     if (!same) {
+        ::close(now);
         LastFailure = {FolderChanged, 0};
+        return false;
     }
-    return same;
+    Release();
+    Fd = now;
+    return true;
 }
 
 } // namespace parsetta::files
