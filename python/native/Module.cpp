@@ -195,6 +195,18 @@ NB_MODULE(_parsetta, module) {
     module.doc() = "The native half of parsetta; use the functions of the parsetta package.";
     module.attr("__version__") = PARSETTA_VERSION;
     module.attr("FORMATS") = nb::tuple(nb::cast(FormatNames()));
+    // The engine's defaults, which the package's signatures give (tests/test_defaults.py);
+    // font None is `DefaultOfficeFont`.
+    const TConvertOptions defaults;
+    nb::dict defaultOptions;
+    defaultOptions["to"] = std::string(FormatInfo(defaults.Format).Name);
+    defaultOptions["numbers"] = defaults.NumberParagraphs;
+    defaultOptions["farsi_yeh"] = defaults.FarsiYeh;
+    defaultOptions["font_sizes"] = defaults.FontSizes;
+    defaultOptions["escape_plain"] = defaults.EscapePlainRuns;
+    defaultOptions["font"] =
+        defaults.Font == DefaultOfficeFont ? nb::none() : nb::cast(defaults.Font);
+    module.attr("DEFAULTS") = defaultOptions;
     // The options that only some formats take, each with the names of those formats.
     nb::dict formatsUsing;
     formatsUsing["template"] = nb::tuple(
