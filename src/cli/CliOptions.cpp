@@ -69,11 +69,13 @@ std::string FormatsUsing(parsetta::TFormatOption option) {
 }
 
 constexpr const char* Description =
-    "Converts documents of the Tovarel word processor (.trd) into UTF-8 HTML pages or text.\n"
+    "Converts documents of the Tovarel word processor (.trd) into Unicode: UTF-8 HTML\n"
+    "pages, text, or editable documents (ODT, DOCX).\n"
     "Each DOCUMENT becomes one HTML file: the template up to its <!- farsi -> marker,\n"
     "then the document's paragraphs, then the rest of the template. With --to text it\n"
-    "becomes a UTF-8 text file instead, one paragraph a line. A FOLDER stands for every\n"
-    "document in its tree.";
+    "becomes a UTF-8 text file instead, one paragraph a line; with --to odt or --to docx\n"
+    "an OpenDocument text or a Word document. A FOLDER stands for every document in its\n"
+    "tree.";
 
 constexpr const char* Footer = R"(Output names:
   Without -o or -d, letter.trd gives letter.html next to it (letter.txt with --to text,
