@@ -11,6 +11,9 @@ For generated documents and the sample, under the option combinations that chang
     no run without text;
   - each character's bold, italic, underline, strike and size equal what an HTML5 parser
     (html5lib) gives the same character of the HTML page.
+A document of a few MiB, whose parts fill the deflater's output many times over, is written as
+ODT and DOCX too: every part's CRC and size check out (zipfile, `unzip -t`) and LibreOffice's
+text export of it equals trd2html's text.
 """
 import argparse
 import itertools
@@ -289,11 +292,58 @@ def compare_looks(path, looks, html_bytes):
             return
 
 
+def check_large(args, work, template, profile):
+    """A document of a few MiB to ODT and DOCX: whole zips that LibreOffice reads."""
+    folder = work / "large"
+    folder.mkdir()
+    document = folder / "large.trd"
+    subprocess.run([args.make_bench_documents, "document", "4", str(document)], check=True)
+    for fmt in ("text", "html", "odt", "docx"):
+        extra = ["-t", str(template)] if fmt == "html" else []
+        result = run([args.trd2html, "-q", "--to", fmt, "--no-numbers"] + extra + [str(document)])
+        if result.returncode != 0:
+            fail(f"trd2html --to {fmt} on the large document exited {result.returncode}: "
+                 f"{result.stderr[:300]}")
+            return
+    for fmt in ("odt", "docx"):
+        path = folder / f"large.{fmt}"
+        with zipfile.ZipFile(path) as z:
+            content = "content.xml" if fmt == "odt" else "word/document.xml"
+            if z.getinfo(content).file_size < 8 << 20:
+                fail(f"{path}: {content} is too small to fill the deflater's output often")
+            bad = z.testzip()
+        if bad is not None:
+            fail(f"{path}: {bad} does not match its CRC")
+        unzip = run(["unzip", "-tq", str(path)])
+        if unzip.returncode != 0:
+            fail(f"unzip -t {path}: {unzip.stdout[:300]} {unzip.stderr[:300]}")
+    want = expected_paragraphs((folder / "large.txt").read_bytes(),
+                               (folder / "large.html").read_bytes(), False)
+    for fmt in ("odt", "docx"):
+        exported = folder / "txt" / "large.txt"
+        # Both exports have the same name: the second replaces the first, so each is read alone.
+        soffice_to_text([folder / f"large.{fmt}"], folder / "txt", profile)
+        if not exported.exists():
+            fail(f"LibreOffice did not convert large.{fmt}")
+            continue
+        got = exported.read_bytes().decode("utf-8").lstrip("\ufeff").split("\n")
+        if got and got[-1] == "":
+            got.pop()
+        if got != want:
+            at = next((i for i, (a, b) in enumerate(zip(got, want)) if a != b),
+                      min(len(got), len(want)))
+            fail(f"large.{fmt}: LibreOffice's text differs from paragraph {at} on "
+                 f"({len(got)} paragraphs against {len(want)})")
+        exported.unlink()
+    print(f"the large document ({document.stat().st_size >> 20} MiB) checked in both formats")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--trd2html", required=True)
     parser.add_argument("--make-documents", required=True)
     parser.add_argument("--sample", required=True)
+    parser.add_argument("--make-bench-documents", required=True)
     parser.add_argument("--count", type=int, default=240)
     parser.add_argument("--font", default="Tahoma")
     args = parser.parse_args()
@@ -344,6 +394,7 @@ def main():
                 check_docx(out / "docx" / f"{name}.docx", html, args.font)
                 check_odt(out / "odt" / f"{name}.odt", html, args.font)
                 checked += 1
+        check_large(args, work, template, profile)
         print(f"{checked} documents checked in both formats, {len(failures)} failures")
     return 1 if failures else 0
 

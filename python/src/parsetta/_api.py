@@ -20,6 +20,8 @@ if TYPE_CHECKING:
 
 # The output formats by name, in the order of the core's table ("html" first).
 FORMATS: Tuple[str, ...] = _parsetta.FORMATS
+# The formats that take each option that only some formats take ("template": ("html",)...).
+_USING = _parsetta.FORMATS_USING
 
 
 def _warn_if_cut_short(cut_short: bool, path: Optional[str], stacklevel: int) -> None:
@@ -65,13 +67,14 @@ def native_options(
     _require_text("to", to, shown=True)
     _require_text("font", font, shown=True)
     _require_text("template", template, shown=False)
-    if to != "html" and to in FORMATS:
-        if template is not None:
+    if to in FORMATS:
+        if template is not None and to not in _USING["template"]:
             raise ValueError(f"a template is for HTML output only, not to={to!r}")
-        if escape_plain:
+        if escape_plain and to not in _USING["escape_plain"]:
             raise ValueError(f"escape_plain is for HTML output only, not to={to!r}")
-    if font is not None and to in FORMATS and to not in ("odt", "docx"):
-        raise ValueError(f"font is for odt and docx output only, not to={to!r}")
+        if font is not None and to not in _USING["font"]:
+            fonts = " and ".join(_USING["font"])
+            raise ValueError(f"font is for {fonts} output only, not to={to!r}")
     return _parsetta.options(
         to, bool(numbers), bool(farsi_yeh), bool(font_sizes), bool(escape_plain), font
     )
