@@ -49,6 +49,9 @@ TConvertOptions MakeOptions(std::string_view to, bool numbers, bool farsiYeh, bo
     options.FontSizes = fontSizes;
     options.EscapePlainRuns = escapePlain;
     if (font) {
+        if (const std::string problem = FontNameProblem(*font); !problem.empty()) {
+            throw nb::value_error(("font: " + problem).c_str());
+        }
         options.Font = *font;
     }
     return options;
@@ -253,7 +256,8 @@ NB_MODULE(_parsetta, module) {
                                 "A conversion's options, made by options() and passed whole.");
     module.def("options", &MakeOptions, "to"_a, "numbers"_a, "farsi_yeh"_a, "font_sizes"_a,
                "escape_plain"_a, "font"_a.none(),
-               "The options of a conversion; ValueError for an unknown format.");
+               "The options of a conversion; ValueError for an unknown format or a font name that "
+               "cannot be used.");
     module.def("convert", &Convert, "data"_a, "template"_a.none(), "options"_a, "decode"_a,
                "Converts a document held in a buffer; the GIL is released meanwhile.");
     module.def("convert_file", &ConvertFileAt, "document"_a, "output"_a, "template_text"_a.none(),

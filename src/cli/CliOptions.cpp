@@ -44,6 +44,10 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& error) {
         app, CLI::Error(error.get_name(), ShownName(error.what()), error.get_exit_code()));
 }
 
+// A font name the editable documents' XML cannot hold as it is would be altered, or break them.
+const CLI::Validator
+    OfficeFontName([](const std::string& name) { return parsetta::FontNameProblem(name); }, "");
+
 std::vector<std::string> FormatNames() {
     std::vector<std::string> names;
     for (const parsetta::TFormatInfo& format : parsetta::OutputFormats) {
@@ -174,7 +178,8 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
     CLI::Option* font =
         app.add_option("--font", options.Convert.Font,
                        std::string("The font of odt and docx documents (default: ") +
-                           parsetta::DefaultOfficeFont + ")")
+                           parsetta::DefaultOfficeFont + ");\nUTF-8 without control characters")
+            ->check(OfficeFontName)
             ->option_text("NAME");
 
     app.add_option("-j,--jobs", options.Jobs,
