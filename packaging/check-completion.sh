@@ -55,8 +55,11 @@ expect() {
   fi
 }
 expect "--farsi-yeh --font --font-size " trd2html --f
-expect "docx html odt text " trd2html --to ""
-expect "docx html odt text " trd2html --to = ""
+# The formats --to takes, as --help lists them (from the engine's table of formats).
+formats=$("$trd2html" --help | sed -n 's/^ *--to \([a-z|]*\) .*/\1/p' | tr '|' '\n' | sort | tr '\n' ' ')
+[ -n "$formats" ] || { echo "no formats of --to found in $trd2html --help"; exit 1; }
+expect "$formats" trd2html --to ""
+expect "$formats" trd2html --to = ""
 expect "html more " trd2html -d ""
 expect "html more page.htm page.html " trd2html -t ""
 expect "B.TRD a.trd html more " trd2html ""

@@ -2,8 +2,9 @@
 # Usage: scripts/check-package.sh BUILD_DIR
 # Builds the Debian package in BUILD_DIR (a configured and built folder, such as build/release)
 # and checks it as a user would get it: lintian, the installed layout, the installed trd2html
-# converting the sample, the desktop entry and the MIME type valid, and a desktop that sees
-# .trd files as Tovarel documents and offers Parsetta to open them.
+# converting the sample (with the installed example template too), the desktop entry and the
+# MIME type valid, and a desktop that sees .trd files as Tovarel documents and offers Parsetta
+# to open them.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(cd "${1:?usage: check-package.sh BUILD_DIR}" && pwd)
@@ -62,6 +63,7 @@ usr/share/icons/hicolor/scalable/apps/parsetta.svg
 usr/share/man/man1/parsetta.1.gz
 usr/share/man/man1/trd2html.1.gz
 usr/share/mime/packages/parsetta.xml
+usr/share/parsetta/template.htm
 LAYOUT
 (cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/installed"
 LC_ALL=C sort -o "$work/expected" "$work/expected"
@@ -77,6 +79,11 @@ step "the installed programs"
 "$build_dir/src/cli/trd2html" -q --farsi-yeh --font-size -o "$work/built.html" "$source_dir/examples/sample.trd"
 cmp "$work/installed.html" "$work/built.html" || fail "the installed trd2html converts differently"
 grep -q '<html' "$work/installed.html" || fail "the installed trd2html wrote no HTML page"
+# The example template, where the man page and the window's template dialog say it is.
+cmp "$root/usr/share/parsetta/template.htm" "$source_dir/examples/template.htm" ||
+  fail "the installed template is not the example template"
+"$root/usr/bin/trd2html" -q -t "$root/usr/share/parsetta/template.htm" -o "$work/templated.html" "$source_dir/examples/sample.trd" ||
+  fail "the installed template does not convert the sample"
 # --help and --version work without a display (help2man relies on it too).
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/parsetta" --version)" = "parsetta $version" ] ||
   fail "parsetta --version"

@@ -1,19 +1,15 @@
-// The output formats by the names Python callers give them (`to="text"`).
+// The core's table of output formats as the Python half sees it: by name.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include <parsetta/Options.h>
+#include <parsetta/Formats.h>
 
 namespace parsetta::python {
 
-// The format called `name`, or nothing when there is none by that name.
-std::optional<TOutputFormat> FormatNamed(std::string_view name);
-
-// Every name, in the order of the table ("html" first: the default).
-std::vector<std::string> FormatNames();
+// The names of the formats for which `uses` holds (of every format without it), in the order
+// of the table ("html" first: the default).
+std::vector<std::string> FormatNames(bool (*uses)(const TFormatInfo&) = nullptr);
 
 } // namespace parsetta::python

@@ -28,8 +28,8 @@ namespace parsetta::python {
 namespace {
 
 TOutputFormat RequireFormat(std::string_view to) {
-    if (const auto format = FormatNamed(to)) {
-        return *format;
+    if (const TFormatInfo* format = FormatNamed(to)) {
+        return format->Format;
     }
     std::string known;
     for (const std::string& name : FormatNames()) {
@@ -109,7 +109,7 @@ TFileJob JobWithTemplate(nb::handle templateText, nb::handle templatePath,
         job.TemplateText = std::string(TBufferView(templateText.ptr()).Bytes());
     } else if (!templatePath.is_none()) {
         job.Template = PathBytes(nb::cast<nb::bytes>(templatePath));
-    } else if (options.Format == TOutputFormat::Html) {
+    } else if (FormatInfo(options.Format).TakesTemplate) {
         job.TemplateText = std::string(BuiltInPage());
     }
     return job;
@@ -195,6 +195,15 @@ NB_MODULE(_parsetta, module) {
     module.doc() = "The native half of parsetta; use the functions of the parsetta package.";
     module.attr("__version__") = PARSETTA_VERSION;
     module.attr("FORMATS") = nb::tuple(nb::cast(FormatNames()));
+    // The options that only some formats take, each with the names of those formats.
+    nb::dict formatsUsing;
+    formatsUsing["template"] = nb::tuple(
+        nb::cast(FormatNames([](const TFormatInfo& format) { return format.TakesTemplate; })));
+    formatsUsing["escape_plain"] = nb::tuple(nb::cast(FormatNames(
+        [](const TFormatInfo& format) { return format.Uses(TFormatOption::EscapePlainRuns); })));
+    formatsUsing["font"] = nb::tuple(nb::cast(
+        FormatNames([](const TFormatInfo& format) { return format.Uses(TFormatOption::Font); })));
+    module.attr("FORMATS_USING") = formatsUsing;
 
     nb::enum_<TOutcome>(module, "Outcome", "How a conversion ended.")
         .value("DONE", TOutcome::Done, "converted")

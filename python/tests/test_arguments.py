@@ -95,3 +95,46 @@ def test_the_native_module_refuses_a_nul_too() -> None:
     # For any caller of the module, not only the package's functions.
     with pytest.raises(ValueError, match="^embedded null byte$"):
         _parsetta.output_path_for(b"letter.trd\0.x", "html")
+
+
+# A string argument holding a lone surrogate (what os.fsdecode gives for bytes that are not
+# UTF-8), and what the error says of it.
+SURROGATES = {
+    "format": (
+        {"to": "html\udce9"},
+        r"^to='html\\udce9' holds a lone surrogate \(U\+DCE9 at index 4\)",
+    ),
+    "font": (
+        {"to": "odt", "font": "caf\udce9"},
+        r"^font='caf\\udce9' holds a lone surrogate \(U\+DCE9 at index 3\)",
+    ),
+    "font, a high surrogate": (
+        {"to": "docx", "font": "\ud83d"},
+        r"^font='\\ud83d' holds a lone surrogate \(U\+D83D at index 0\)",
+    ),
+    "template": (
+        {"template": "<!- farsi -> caf\udce9"},
+        r"^template holds a lone surrogate \(U\+DCE9 at index 16\)",
+    ),
+}
+
+
+@pytest.mark.parametrize("case", SURROGATES)
+def test_a_string_that_is_not_text_raises_value_error_saying_so(
+    documents: Dict[str, bytes], tmp_path: pathlib.Path, case: str
+) -> None:
+    options, message = SURROGATES[case]
+    (tmp_path / "good.trd").write_bytes(documents["sample"])
+    calls: Dict[str, Callable[[], object]] = {
+        "convert": lambda: parsetta.convert(documents["sample"], **options),
+        "convert_file": lambda: parsetta.convert_file(tmp_path / "good.trd", **options),
+        "convert_files": lambda: parsetta.convert_files(
+            [tmp_path / "good.trd"], tmp_path / "out", **options
+        ),
+    }
+    if "template" in options:
+        calls["to_html"] = lambda: parsetta.to_html(documents["sample"], **options)
+    for call in calls.values():
+        with pytest.raises(ValueError, match=message + r", which is not a character$"):
+            call()
+    assert [p.name for p in tmp_path.iterdir()] == ["good.trd"]

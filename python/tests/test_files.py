@@ -61,6 +61,8 @@ def test_an_output_path_may_be_given_in_any_form(
     written = parsetta.convert_file(odd, to="text")
     assert os.fsencode(written) == os.fsencode(tmp_path) + b"/caf\xe9.txt"
     assert written.read_bytes() == parsetta.convert(documents["bare"], to="text")
+    # As str, such a name holds a lone surrogate: a path, unlike a font's name, may.
+    assert parsetta.convert_file(os.fsdecode(odd), to="text") == written
 
 
 # A failing job: how to name the document, the output and the template (in `folder`), the

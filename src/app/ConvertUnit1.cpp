@@ -1,6 +1,7 @@
 #include "ConvertUnit1.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QIcon>
@@ -13,10 +14,12 @@
 #include <algorithm>
 
 #include "CommandGuard.h"
+#include "ExampleTemplate.h"
 #include "JobStatus.h"
 #include "LinkPanel.h"
 #include "OpenDialog.h"
 #include "PathBytes.h"
+#include "WindowTitle.h"
 
 namespace {
 constexpr char DocumentFilter[] = "TRD files (*.trd)|*.TRD";
@@ -94,7 +97,9 @@ bool IsTemplateName(const std::string& path) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent),
+      ExampleDir(ExampleTemplateDir(ToBytes(QCoreApplication::applicationDirPath()))) {
     BuildWindow();
     BuildControls();
     SetTabOrder();
@@ -105,7 +110,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 void TForm1::BuildWindow() {
     Q_INIT_RESOURCE(icons);
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Parsetta  [v0.95]"));
+    setWindowTitle(QString::fromStdString(WindowTitle(PARSETTA_VERSION)));
     setWindowIcon(QIcon(QStringLiteral(":/icons/parsetta.png")));
     // A small resizable window with a close button only, as tool windows have.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -188,15 +193,15 @@ void TForm1::SpeedButton1Click() {
 }
 
 void TForm1::SpeedButton2Click() {
-    if (RunOpenDialog(TemplateDir, TemplateFilter)) {
+    // Until a template has been chosen, the example template's folder: a page to start from.
+    if (RunOpenDialog(TemplateDir.empty() ? ExampleDir : TemplateDir, TemplateFilter)) {
         ChooseTemplate(OpenDialog1->FileName);
     }
 }
 
 void TForm1::GoButtonClick() {
-    const std::string docName = TrimmedBytes(edTRD->text());
-    const std::string docPath = DocDir + docName;
-    const std::string templatePath = TemplateDir + TrimmedBytes(edHTML->text());
+    const std::string docPath = TypedPath(DocDir, edTRD);
+    const std::string templatePath = TypedPath(TemplateDir, edHTML);
     const bool docExists = IsExistingFile(docPath);
     const bool templateExists = IsExistingFile(templatePath);
     SetEditColor(edTRD, docExists ? Qt::white : Qt::red);
@@ -204,6 +209,15 @@ void TForm1::GoButtonClick() {
     if (!docExists || !templateExists) {
         return;
     }
+    // A full path typed into a box is taken apart as a confirmed dialog's is, so that the box
+    // shows the name and the folder is the one the settings keep.
+    if (IsFullPath(TrimmedBytes(edTRD->text()))) {
+        TakeChosenFile(docPath, DocDir, edTRD);
+    }
+    if (IsFullPath(TrimmedBytes(edHTML->text()))) {
+        TakeChosenFile(templatePath, TemplateDir, edHTML);
+    }
+    const std::string docName = TrimmedBytes(edTRD->text());
 
     DocConverter.SetFiles(docPath, templatePath);
     DocConverter.SetYeh(CheckBox2->isChecked());
@@ -258,6 +272,11 @@ void TForm1::ChooseDocument(const std::string& path) {
 void TForm1::ChooseTemplate(const std::string& path) {
     TakeChosenFile(path, TemplateDir, edHTML);
     SaveSettings();
+}
+
+std::string TForm1::TypedPath(const std::string& dir, const QLineEdit* edit) {
+    std::string name = TrimmedBytes(edit->text());
+    return IsFullPath(name) ? name : dir + name;
 }
 
 void TForm1::TakeChosenFile(const std::string& path, std::string& dir, QLineEdit* edit) {

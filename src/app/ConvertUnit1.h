@@ -81,6 +81,9 @@ public:
     // empty; the file names are the texts of `edTRD` and `edHTML`.
     std::string DocDir;
     std::string TemplateDir;
+    // The installed example template's folder, where the template dialog starts while
+    // `TemplateDir` is empty; empty when the program has none beside it.
+    std::string ExampleDir;
     TConverter DocConverter;
 
 protected:
@@ -99,6 +102,9 @@ private:
     // What a confirmed template choice does, from the dialog or a drop.
     void ChooseTemplate(const std::string& path);
     void TakeChosenFile(const std::string& path, std::string& dir, QLineEdit* edit);
+    // The file a box names: its trimmed text after `dir`, or that text alone when it is a full
+    // path.
+    static std::string TypedPath(const std::string& dir, const QLineEdit* edit);
 
     void SetStatus(const QString& text);
     static void SetEditColor(QLineEdit* edit, const QColor& color);

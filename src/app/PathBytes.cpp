@@ -26,6 +26,10 @@ TPathParts SplitPath(const std::string& path) {
     return {path.substr(0, separator + 1), path.substr(separator + 1)};
 }
 
+bool IsFullPath(const std::string& path) {
+    return !path.empty() && path.front() == PathSeparator;
+}
+
 bool IsExistingFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);

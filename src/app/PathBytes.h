@@ -24,5 +24,9 @@ struct TPathParts {
 };
 TPathParts SplitPath(const std::string& path);
 
+// True for a path that names its file from the root of the file system, whatever the
+// working directory and whatever folder a box holds.
+bool IsFullPath(const std::string& path);
+
 // True for an existing regular file (or a link to one); false for anything else.
 bool IsExistingFile(const std::string& path);

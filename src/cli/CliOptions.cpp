@@ -4,11 +4,14 @@
 #include "ShownName.h"
 
 #include <CLI/CLI.hpp>
+#include <parsetta/Formats.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,12 +44,29 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& error) {
         app, CLI::Error(error.get_name(), ShownName(error.what()), error.get_exit_code()));
 }
 
-const std::map<std::string, parsetta::TOutputFormat> FormatNames = {
-    {"html", parsetta::TOutputFormat::Html},
-    {"text", parsetta::TOutputFormat::Text},
-    {"odt", parsetta::TOutputFormat::Odt},
-    {"docx", parsetta::TOutputFormat::Docx},
-};
+std::vector<std::string> FormatNames() {
+    std::vector<std::string> names;
+    for (const parsetta::TFormatInfo& format : parsetta::OutputFormats) {
+        names.emplace_back(format.Name);
+    }
+    return names;
+}
+
+// "odt and docx": the names of the formats that use `option`.
+std::string FormatsUsing(parsetta::TFormatOption option) {
+    std::vector<std::string_view> names;
+    for (const parsetta::TFormatInfo& format : parsetta::OutputFormats) {
+        if (format.Uses(option)) {
+            names.push_back(format.Name);
+        }
+    }
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        list += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
+        list += names[i];
+    }
+    return list;
+}
 
 constexpr const char* Description =
     "Converts documents of the Tovarel word processor (.trd) into UTF-8 HTML pages or text.\n"
@@ -125,15 +145,15 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
     CLI::Option* format = app.add_option_function<std::string>(
                                  "--to",
                                  [&options](const std::string& name) {
-                                     options.Convert.Format = FormatNames.at(name);
+                                     options.Convert.Format = parsetta::FormatNamed(name)->Format;
                                  },
                                  "Output format: html (default); text: UTF-8, one\n"
                                  "paragraph a line, no tags, no numbers, no template;\n"
                                  "odt or docx: an editable document, no template")
-                              ->check(CLI::IsMember({"html", "text", "odt", "docx"}))
+                              ->check(CLI::IsMember(FormatNames()))
                               // The last one given wins, as of the switch pairs below.
                               ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
-                              ->option_text("html|text|odt|docx");
+                              ->option_text(CLI::detail::join(FormatNames(), "|"));
 
     // A switch and its opposite, "--on,!--off", set one value; CLI11 keeps the last one given,
     // so that a later switch overrides an earlier one (from an alias or a script's defaults).
@@ -178,20 +198,22 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
         }
         // Text and the editable documents have no page around them and nothing to escape (XML
         // is always escaped): these would silently do nothing.
-        const parsetta::TOutputFormat to = options.Convert.Format;
-        if (to != parsetta::TOutputFormat::Html) {
-            const std::string name = format->as<std::string>();
-            for (const CLI::Option* htmlOnly : {templateFile, escapePlain}) {
-                if (htmlOnly->count() > 0) {
-                    throw CLI::ValidationError(htmlOnly->get_name() + " and " + format->get_name() +
-                                                   " " + name,
-                                               "cannot be given together (HTML only)");
-                }
+        const parsetta::TFormatInfo& to = parsetta::FormatInfo(options.Convert.Format);
+        const std::pair<const CLI::Option*, bool> htmlOnly[] = {
+            {templateFile, to.TakesTemplate},
+            {escapePlain, to.Uses(parsetta::TFormatOption::EscapePlainRuns)},
+        };
+        for (const auto& [option, applies] : htmlOnly) {
+            if (option->count() > 0 && !applies) {
+                throw CLI::ValidationError(option->get_name() + " and " + format->get_name() + " " +
+                                               format->as<std::string>(),
+                                           "cannot be given together (HTML only)");
             }
         }
-        if (font->count() > 0 && to != parsetta::TOutputFormat::Odt &&
-            to != parsetta::TOutputFormat::Docx) {
-            throw CLI::ValidationError(font->get_name(), "applies to odt and docx only");
+        if (font->count() > 0 && !to.Uses(parsetta::TFormatOption::Font)) {
+            throw CLI::ValidationError(font->get_name(),
+                                       "applies to " + FormatsUsing(parsetta::TFormatOption::Font) +
+                                           " only");
         }
     });
 }

@@ -2,6 +2,7 @@
 
 #include "ShownName.h"
 #include <parsetta/BuiltInPage.h>
+#include <parsetta/Formats.h>
 
 #include <cstdio>
 #include <system_error>
@@ -16,8 +17,9 @@ bool WriteToStandardOutput(std::string_view bytes) {
 
 parsetta::TFileJob FileJobFor(const TCliOptions& options, const TDocumentTask& task) {
     parsetta::TFileJob job{task.Document, options.TemplateFile, std::nullopt, task.OutFile};
-    // Text has no page around it, so it needs no template.
-    if (options.TemplateFile.empty() && options.Convert.Format == parsetta::TOutputFormat::Html) {
+    // Text and the editable documents have no page around them, so they need no template.
+    if (options.TemplateFile.empty() &&
+        parsetta::FormatInfo(options.Convert.Format).TakesTemplate) {
         job.TemplateText = std::string(parsetta::BuiltInPage());
     }
     return job;

@@ -14,6 +14,7 @@
 #include "AppTestSupport.h"
 #include "ConvertUnit1.h"
 #include "JobStatus.h"
+#include "PathBytes.h"
 #include "TrdBuilder.h"
 
 namespace {
@@ -201,6 +202,67 @@ TEST(Conversion, MissingFilesAreMarkedRedAndNothingRuns) {
         EXPECT_EQ(window.Label3->text(), statusBefore) << c.Name;
         EXPECT_FALSE(Exists(ready.cwd.Dir.Path("letter.html"))) << c.Name;
         EXPECT_EQ(ReadFileBytes("convert.ini"), settingsBefore) << c.Name;
+    }
+}
+
+// A full path typed (or pasted) into a box names that file whatever folder the box held; the
+// window then holds its folder and name as after a confirmed dialog.
+TEST(Conversion, AFullPathTypedIntoABoxIsUsedAsItIs) {
+    TStartedWindow started; // both folders are docs/
+    TForm1& window = *started.Window;
+    for (const char* folder : {"archive", "web"}) {
+        std::filesystem::create_directory(started.cwd.Dir.Path(folder));
+    }
+    const std::string document = started.cwd.Dir.Write("archive/letter.trd", SampleDocument());
+    const std::string htmlTemplate = started.cwd.Dir.Write("web/page.htm", Template);
+    window.edTRD->setText(FromBytes(" " + document + "\t"));
+    window.edHTML->setText(FromBytes(htmlTemplate));
+
+    window.GoButton->click();
+
+    EXPECT_EQ(EditColour(window.edTRD), "white");
+    EXPECT_EQ(EditColour(window.edHTML), "white");
+    EXPECT_EQ(window.DocDir, started.cwd.Slashed() + "archive/");
+    EXPECT_EQ(window.edTRD->text(), "letter.trd");
+    EXPECT_EQ(window.TemplateDir, started.cwd.Slashed() + "web/");
+    EXPECT_EQ(window.edHTML->text(), "page.htm");
+    EXPECT_EQ(window.Label3->text(), "Job done!\nletter.trd converted.");
+    EXPECT_EQ(ReadFileBytes(started.cwd.Dir.Path("archive/letter.html")),
+              EngineOutput(SampleDocument(), Template, {false, false, true}));
+    EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(document, htmlTemplate, "001"));
+}
+
+// What is not a full path still names a file in the box's folder, and a box whose file is
+// missing keeps what was typed into it.
+TEST(Conversion, OtherTypedNamesStayInTheirBoxes) {
+    struct TCase {
+        const char* Name;
+        std::string Typed; // "<cwd>/" stands for the working directory
+        bool Converts;
+    };
+    const TCase cases[] = {
+        {"a name with a folder, in the box's folder", "sub/letter.trd", true},
+        {"a full path to no file", "<cwd>/sub/letter.trd", false},
+        {"a full path to a folder", "<cwd>/docs/sub", false},
+    };
+    for (const TCase& c : cases) {
+        TStartedWindow started;
+        TForm1& window = *started.Window;
+        std::filesystem::create_directory(started.Docs + "sub");
+        started.cwd.Dir.Write("docs/sub/letter.trd", SampleDocument());
+        started.cwd.Dir.Write("docs/old.htm", Template);
+        std::string typed = c.Typed;
+        if (typed.rfind("<cwd>/", 0) == 0) {
+            typed.replace(0, 6, started.cwd.Slashed());
+        }
+        window.edTRD->setText(FromBytes(typed));
+
+        window.GoButton->click();
+
+        EXPECT_EQ(EditColour(window.edTRD), c.Converts ? "white" : "red") << c.Name;
+        EXPECT_EQ(window.DocDir, started.Docs) << c.Name;
+        EXPECT_EQ(window.edTRD->text(), FromBytes(typed)) << c.Name;
+        EXPECT_EQ(std::filesystem::exists(started.Docs + "sub/letter.html"), c.Converts) << c.Name;
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "AppTestSupport.h"
 #include "ConvertUnit1.h"
+#include "ExampleTemplate.h"
 #include "OpenDialog.h"
 #include "PathBytes.h"
 
@@ -60,6 +61,47 @@ TEST(FileChoice, ChoosingATemplateKeepsTheStatusLineAndSaves) {
     EXPECT_EQ(EditColour(window.edHTML), "white");
     EXPECT_EQ(window.Label3->text(), "New job:\nConvert File letter.trd");
     EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(document, chosen, "001"));
+}
+
+// Until a template has been chosen the template dialog opens where the example template is
+// installed; afterwards it opens in the chosen template's folder.
+TEST(FileChoice, TheTemplateDialogStartsAtTheExampleTemplate) {
+    TWorkingDir cwd;
+    TBoxAnswers boxes;
+    TDialogAnswers dialogs;
+    TForm1 window; // no convert.ini: no template folder
+    window.ExampleDir = "/usr/share/parsetta/";
+    const std::string chosen = cwd.Dir.Write("page.htm", "x");
+    dialogs.Queue(std::nullopt);
+    dialogs.Queue(chosen);
+    dialogs.Queue(std::nullopt);
+    dialogs.Queue(std::nullopt);
+
+    window.SpeedButton2->click();
+    window.SpeedButton2->click();
+    window.SpeedButton2->click();
+    window.SpeedButton1->click();
+
+    ASSERT_EQ(dialogs.Requests.size(), 4U);
+    EXPECT_EQ(dialogs.Requests[0].InitialDir, "/usr/share/parsetta/");
+    EXPECT_EQ(dialogs.Requests[1].InitialDir, "/usr/share/parsetta/") << "after a cancel";
+    EXPECT_EQ(dialogs.Requests[2].InitialDir, cwd.Slashed());
+    EXPECT_EQ(dialogs.Requests[3].InitialDir, "") << "the document dialog has no example";
+}
+
+// The example template is looked for as the install rules lay it out beside the program.
+TEST(FileChoice, TheExampleTemplateIsFoundBesideTheProgram) {
+    TTempDir prefix;
+    for (const char* folder : {"bin", "share", "share/parsetta", "lib"}) {
+        std::filesystem::create_directory(prefix.Path(folder));
+    }
+    EXPECT_EQ(ExampleTemplateDir(prefix.Path("bin")), "") << "no template installed";
+    prefix.Write("share/parsetta/template.htm", "<!- farsi ->");
+    EXPECT_EQ(ExampleTemplateDir(prefix.Path("bin")), prefix.Path("share/parsetta") + "/");
+    EXPECT_EQ(ExampleTemplateDir(prefix.Path("bin") + "/"), prefix.Path("share/parsetta") + "/");
+    EXPECT_EQ(ExampleTemplateDir(prefix.Path("lib/../bin")), prefix.Path("share/parsetta") + "/");
+    EXPECT_EQ(ExampleTemplateDir(prefix.Path("share/parsetta")), "") << "a deeper folder";
+    EXPECT_EQ(ExampleTemplateDir(""), "");
 }
 
 TEST(FileChoice, CancellingChangesNothing) {

@@ -12,6 +12,7 @@
 #include "ConvertUnit1.h"
 #include "LinkPanel.h"
 #include "OpenDialog.h"
+#include "WindowTitle.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(WindowDesign, ControlsHaveTheirNamesTextsPlacesAndHints) {
     TBoxAnswers boxes;
     TForm1 window;
 
-    EXPECT_EQ(window.windowTitle(), "Parsetta  [v0.95]");
+    EXPECT_EQ(window.windowTitle(), QString::fromStdString(WindowTitle(PARSETTA_VERSION)));
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_EQ(window.findChild<TOpenDialog*>(QStringLiteral("OpenDialog1")), window.OpenDialog1);
 
@@ -91,6 +92,21 @@ TEST(WindowDesign, ControlsHaveTheirNamesTextsPlacesAndHints) {
     EXPECT_TRUE(window.CheckBox3->isChecked());
     EXPECT_EQ(EditColour(window.edTRD), "system");
     EXPECT_EQ(EditColour(window.edHTML), "system");
+}
+
+TEST(WindowDesign, TheTitleNamesTheVersion) {
+    struct TCase {
+        const char* Version;
+        const char* Title;
+    };
+    const TCase cases[] = {
+        {"0.95.0", "Parsetta  [v0.95]"}, {"0.95.2", "Parsetta  [v0.95.2]"},
+        {"1.0.0", "Parsetta  [v1.0]"},   {"1.10.10", "Parsetta  [v1.10.10]"},
+        {"2.0", "Parsetta  [v2.0]"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(WindowTitle(c.Version), c.Title) << c.Version;
+    }
 }
 
 TEST(WindowDesign, FontsAndColours) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <parsetta/Core.h>
+#include <parsetta/Formats.h>
+#include <parsetta/OutputName.h>
 #include <parsetta/Zip.h>
 
 #include "TrdBuilder.h"
@@ -303,6 +305,42 @@ TEST(OfficeZip, TheSameDocumentGivesTheSameBytesWithMimetypeFirstAndStored) {
     EXPECT_EQ(odt.substr(6, 4), std::string("\0\0\0\0", 4)); // no flags, stored
     EXPECT_EQ(odt.substr(28, 2), std::string("\0\0", 2));    // no extra field
     EXPECT_EQ(odt.substr(30, 47), "mimetypeapplication/vnd.oasis.opendocument.text");
+}
+
+// The table that every front end asks: each row's delivery is the core's route for that format,
+// a template is read exactly where a row takes one, the name and extension are the ones in use,
+// and ODT names itself by its row's media type.
+TEST(FormatTable, EachRowIsHowTheCoreWritesItsFormat) {
+    const std::string document = Body().Farsi("سلام").EndParagraph().End().Bytes();
+    EXPECT_EQ(parsetta::OutputFormats[0].Format, TConvertOptions{}.Format);
+    for (const parsetta::TFormatInfo& row : parsetta::OutputFormats) {
+        SCOPED_TRACE(std::string(row.Name));
+        EXPECT_EQ(parsetta::FormatNamed(row.Name), &row);
+        EXPECT_EQ(&parsetta::FormatInfo(row.Format), &row);
+        EXPECT_EQ(parsetta::OutputPathFor("a.b/letter.trd", row.Format),
+                  "a.b/letter." + std::string(row.Extension));
+
+        TConvertOptions options;
+        options.Format = row.Format;
+        const bool parts = row.Delivery == parsetta::TDelivery::Parts;
+        const auto streamed = [&](std::string_view templateText) {
+            return parsetta::ConvertBytes(document, templateText, options,
+                                          [](std::string_view) { return true; })
+                .Outcome;
+        };
+        EXPECT_EQ(streamed("<!- farsi ->"), parts ? TOutcome::Unexpected : TOutcome::Done);
+        EXPECT_EQ(streamed("no marker"), parts               ? TOutcome::Unexpected
+                                         : row.TakesTemplate ? TOutcome::NoMarker
+                                                             : TOutcome::Done);
+        TCollectedParts packed;
+        EXPECT_EQ(parsetta::ConvertParts(document, options, packed).Outcome,
+                  parts ? TOutcome::Done : TOutcome::Unexpected);
+        if (row.Format == TOutputFormat::Odt) {
+            EXPECT_EQ(packed.Named("mimetype"), row.MediaType);
+        }
+    }
+    EXPECT_EQ(parsetta::FormatNamed("HTML"), nullptr);
+    EXPECT_EQ(parsetta::FormatNamed("txt"), nullptr);
 }
 
 } // namespace

@@ -185,22 +185,32 @@
 
   // ---- Options --------------------------------------------------------------------------------
 
-  const format = () => document.querySelector('input[name="format"]:checked').value;
+  // The engine's table of output formats (the worker's `formats`); the choices are its names.
+  let formats = [];
+  const formatRow = () => {
+    const name = document.querySelector('input[name="format"]:checked').value;
+    return formats.findIndex((format) => format.name === name);
+  };
   const ownTemplate = () => document.querySelector('input[name="template"]:checked').value === 'own';
 
-  // Editable documents are downloaded, not previewed.
-  const editable = (name) => name === 'odt' || name === 'docx';
-
-  // Plain text has no numbers, sizes, markup or template; editable documents have no template,
-  // and their plain runs are always text.
+  // An option the chosen format does not use is not offered (plain text has no numbers, sizes,
+  // markup or template; editable documents have no template, and their plain runs are always
+  // text).
   function showFormat() {
-    const plainText = format() === 'text';
-    for (const id of ['numbers', 'ignore-font-size']) {
-      $(id).disabled = plainText;
+    const format = formats[formatRow()];
+    if (!format) {
+      return;
     }
-    $('escape').disabled = format() !== 'html';
-    $('template-options').disabled = format() !== 'html';
+    $('numbers').disabled = !format.options.numbers;
+    $('ignore-font-size').disabled = !format.options.fontSizes;
+    $('escape').disabled = !format.options.escapePlain;
+    $('template-options').disabled = !format.template;
   }
+  // A worker that cannot start is reported by its error handler.
+  const formatsKnown = ask('formats').then((answer) => {
+    formats = answer.formats;
+    showFormat();
+  }, () => {});
   for (const radio of document.querySelectorAll('input[name="format"]')) {
     radio.addEventListener('change', showFormat);
   }
@@ -213,11 +223,10 @@
     if ($('numbers').checked) flags |= Flag.NumberParagraphs;
     if ($('farsi-yeh').checked) flags |= Flag.FarsiYeh;
     if (!$('ignore-font-size').checked) flags |= Flag.FontSizes;
-    if (format() === 'text') flags |= Flag.TextFormat;
-    if (format() === 'odt') flags |= Flag.OdtFormat;
-    if (format() === 'docx') flags |= Flag.DocxFormat;
-    if ($('escape').checked && format() === 'html') flags |= Flag.EscapePlainRuns;
-    if (format() !== 'html' || !ownTemplate()) flags |= Flag.BuiltInTemplate;
+    const row = formatRow();
+    flags |= row << Flag.FormatShift;
+    if ($('escape').checked && formats[row].options.escapePlain) flags |= Flag.EscapePlainRuns;
+    if (!formats[row].template || !ownTemplate()) flags |= Flag.BuiltInTemplate;
     return flags;
   }
 
@@ -239,8 +248,16 @@
   }
 
   async function convertChosen() {
+    await formatsKnown;
+    if (formats.length === 0) {
+      // The worker never answered; its error is shown.
+      $('results').hidden = false;
+      showResults();
+      return;
+    }
     const flags = optionFlags();
-    const chosenFormat = format();
+    // Editable documents are downloaded, not previewed.
+    const editable = formats[formatRow()].parts;
     const template = flags & Flag.BuiltInTemplate ? null : $('template-input').files[0];
     forgetBatch();
     $('results').hidden = false;
@@ -280,7 +297,7 @@
           const { outcome, output: blob, cutShort, status } = await answer;
           if (outcome === 0) {
             addPage({ path: output, blob, url: URL.createObjectURL(blob), cutShort,
-                      editable: editable(chosenFormat) });
+                      editable });
           } else {
             addFailure({ path, status });
           }

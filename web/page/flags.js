@@ -4,13 +4,11 @@ var ParsettaFlags = {
   NumberParagraphs: 1,
   FarsiYeh: 2,
   FontSizes: 4,
-  TextFormat: 8,
   EscapePlainRuns: 16,
   // The template is trd2html's built-in page; no template bytes are passed.
   BuiltInTemplate: 32,
-  // An editable document (OpenDocument text, Word); the worker zips its parts.
-  OdtFormat: 64,
-  DocxFormat: 128,
+  // The output format's row in the engine's table (the worker's `formats`) is shifted by this.
+  FormatShift: 8,
 };
 
 // The parts of parsetta_convert's result: the outcome's number, and the bit set when the

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 
 #include <parsetta/BuiltInPage.h>
 #include <parsetta/Core.h>
+#include <parsetta/Formats.h>
 #include <parsetta/OutputName.h>
 
 namespace {
@@ -25,14 +27,12 @@ enum TFlag : unsigned {
     NumberParagraphs = 1,
     FarsiYeh = 2,
     FontSizes = 4,
-    TextFormat = 8,
     EscapePlainRuns = 16,
     // The template is trd2html's built-in page; the template bytes are not read.
     BuiltInTemplate = 32,
-    // An editable document: its parts go to the worker, which zips them.
-    OdtFormat = 64,
-    DocxFormat = 128,
 };
+// The output format's row in the core's table (`parsetta_formats`), in the bits from here up.
+constexpr unsigned FormatShift = 8;
 
 // The result of `parsetta_convert` in one number: the outcome's number in the low byte, and
 // this bit when the document was cut short (converted, with a warning).
@@ -47,15 +47,31 @@ const char* HeldText(std::string text) {
     return TextHolder.c_str();
 }
 
-parsetta::TOutputFormat FormatOf(unsigned flags) {
-    if ((flags & OdtFormat) != 0) {
-        return parsetta::TOutputFormat::Odt;
+// The format that `flags` name, or null for a row the table does not have.
+const parsetta::TFormatInfo* FormatOf(unsigned flags) {
+    const std::size_t row = flags >> FormatShift;
+    return row < std::size(parsetta::OutputFormats) ? &parsetta::OutputFormats[row] : nullptr;
+}
+
+// The table as JSON, for the page's choices and the worker's downloads. Its texts are the core's
+// own names and media types, which hold no character JSON would escape.
+std::string FormatTable() {
+    const auto flag = [](bool set) { return set ? "true" : "false"; };
+    std::string json = "[";
+    for (const parsetta::TFormatInfo& format : parsetta::OutputFormats) {
+        using parsetta::TFormatOption;
+        json += json.size() > 1 ? "," : "";
+        json += "{\"name\":\"" + std::string(format.Name) + "\",\"extension\":\"" +
+                std::string(format.Extension) + "\",\"template\":" + flag(format.TakesTemplate) +
+                ",\"parts\":" + flag(format.Delivery == parsetta::TDelivery::Parts) +
+                ",\"mediaType\":\"" + std::string(format.MediaType) + "\",\"options\":{" +
+                "\"numbers\":" + flag(format.Uses(TFormatOption::NumberParagraphs)) +
+                ",\"farsiYeh\":" + flag(format.Uses(TFormatOption::FarsiYeh)) +
+                ",\"fontSizes\":" + flag(format.Uses(TFormatOption::FontSizes)) +
+                ",\"escapePlain\":" + flag(format.Uses(TFormatOption::EscapePlainRuns)) +
+                ",\"font\":" + flag(format.Uses(TFormatOption::Font)) + "}}";
     }
-    if ((flags & DocxFormat) != 0) {
-        return parsetta::TOutputFormat::Docx;
-    }
-    return (flags & TextFormat) != 0 ? parsetta::TOutputFormat::Text
-                                     : parsetta::TOutputFormat::Html;
+    return json + "]";
 }
 
 parsetta::TConvertOptions OptionsOf(unsigned flags) {
@@ -63,7 +79,7 @@ parsetta::TConvertOptions OptionsOf(unsigned flags) {
     options.NumberParagraphs = (flags & NumberParagraphs) != 0;
     options.FarsiYeh = (flags & FarsiYeh) != 0;
     options.FontSizes = (flags & FontSizes) != 0;
-    options.Format = FormatOf(flags);
+    options.Format = FormatOf(flags)->Format;
     options.EscapePlainRuns = (flags & EscapePlainRuns) != 0;
     return options;
 }
@@ -184,11 +200,13 @@ EMSCRIPTEN_KEEPALIVE int parsetta_convert(const char* document, std::size_t docu
     const std::string_view templateText = (flags & BuiltInTemplate) != 0
                                               ? parsetta::BuiltInPage()
                                               : std::string_view(templateBytes, templateSize);
+    if (FormatOf(flags) == nullptr) {
+        return static_cast<int>(parsetta::TOutcome::Unexpected);
+    }
     const parsetta::TConvertOptions options = OptionsOf(flags);
     const std::string_view documentBytes(document, documentSize);
     TWorkerParts parts;
-    const parsetta::TJobResult result = options.Format == parsetta::TOutputFormat::Odt ||
-                                                options.Format == parsetta::TOutputFormat::Docx
+    const parsetta::TJobResult result = FormatOf(flags)->Delivery == parsetta::TDelivery::Parts
                                             ? parsetta::ConvertParts(documentBytes, options, parts)
                                             : ConvertPage(documentBytes, templateText, options);
     return static_cast<int>(result.Outcome) | (result.CutShort ? CutShortBit : 0);
@@ -200,9 +218,15 @@ EMSCRIPTEN_KEEPALIVE const char* parsetta_status_line(int outcome) {
 }
 
 // The output's name for the document path `path` (UTF-8, "/" between folders) with `flags`'
-// format, NUL-terminated.
+// format, NUL-terminated; empty for a format the table does not have.
 EMSCRIPTEN_KEEPALIVE const char* parsetta_output_path(const char* path, unsigned flags) {
-    return HeldText(parsetta::OutputPathFor(path, FormatOf(flags)));
+    const parsetta::TFormatInfo* format = FormatOf(flags);
+    return HeldText(format != nullptr ? parsetta::OutputPathFor(path, format->Format) : "");
+}
+
+// The core's table of output formats, as JSON (see `FormatTable`), NUL-terminated.
+EMSCRIPTEN_KEEPALIVE const char* parsetta_formats() {
+    return HeldText(FormatTable());
 }
 
 // Documents this large or larger are refused from their size alone (a double holds it exactly).

@@ -333,7 +333,8 @@ describe('names', () => {
       ['a/C:b.trd', 'a/C:b.html'],
     ];
     assert.deepEqual(await outputNames(cases.map(([path]) => path), 0), cases.map(([, name]) => name));
-    assert.deepEqual(await outputNames(['a/b.trd', '..\\c.trd'], 8), ['a/b.txt', '.._c.txt']);
+    // The second row of the engine's table is text.
+    assert.deepEqual(await outputNames(['a/b.trd', '..\\c.trd'], 1 << 8), ['a/b.txt', '.._c.txt']);
   });
 
   test('documents whose names hold a backslash or a drive are listed and zipped by their safe names', async () => {

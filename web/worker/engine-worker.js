@@ -2,6 +2,8 @@
 // core) and the zip writer (fflate) away from the page, so that the page never freezes.
 //
 // Requests from the page, each with an `id` that its answer carries back:
+//   { id, type: 'formats' }  -> { id, formats: [{ name, extension, template, parts, mediaType,
+//                                                   options: { numbers, farsiYeh, ... } }] }
 //   { id, type: 'names', paths: [string], flags }  -> { id, names: [string] }
 //   { id, type: 'convert', document: Blob, template: Blob | null, flags }
 //     -> { id, outcome, status, cutShort, output: Blob | null }
@@ -20,11 +22,6 @@ class UnreadableInput extends Error {}
 // Editable documents' zip entries have this fixed time (1980-01-01 00:00, the first a zip entry
 // can have), so that the same document gives the same bytes.
 const FixedTime = new Date(1980, 0, 1);
-const OfficeTypes = {
-  [ParsettaFlags.OdtFormat]: 'application/vnd.oasis.opendocument.text',
-  [ParsettaFlags.DocxFormat]:
-    'application/vnd.openxmlformats-officedocument.wordprocessingml.document',
-};
 
 let outputPieces = [];
 // An editable document's parts: { name, compress, from, to } over `outputPieces`.
@@ -53,6 +50,8 @@ function startEngine() {
       module,
       unexpected,
       unexpectedStatus: statusLine(module, unexpected),
+      // The engine's table of output formats; flags name a row of it.
+      formats: JSON.parse(module.UTF8ToString(module._parsetta_formats())),
       // Documents this large or larger are refused by the core from their size alone.
       maxDocumentSize: module._parsetta_max_document_size(),
     };
@@ -144,6 +143,10 @@ async function runCore({ module, maxDocumentSize }, document, template, flags, a
     documentAddress, document.size, templateAddress, templateBlob.size, flags);
 }
 
+async function formats() {
+  return { formats: (await engine).formats };
+}
+
 async function names({ paths, flags }) {
   const { module } = await engine;
   return { names: paths.map((path) => outputName(module, path, flags)) };
@@ -152,6 +155,7 @@ async function names({ paths, flags }) {
 async function convert({ document, template, flags }) {
   const started = await engine;
   const { module, unexpected, unexpectedStatus } = started;
+  const format = started.formats[flags >> ParsettaFlags.FormatShift];
   const addresses = [];
   outputPieces = [];
   parts = [];
@@ -161,13 +165,11 @@ async function convert({ document, template, flags }) {
       module._free(address);
     }
     const outcome = result & ParsettaResult.Outcome;
-    const office = flags & (ParsettaFlags.OdtFormat | ParsettaFlags.DocxFormat);
     let output = null;
-    if (outcome === 0 && office) {
-      output = await zipParts(parts, outputPieces, OfficeTypes[office]);
+    if (outcome === 0 && format.parts) {
+      output = await zipParts(parts, outputPieces, format.mediaType);
     } else if (outcome === 0) {
-      const type = flags & ParsettaFlags.TextFormat ? 'text/plain;charset=utf-8' : 'text/html';
-      output = new Blob(outputPieces, { type });
+      output = new Blob(outputPieces, { type: format.mediaType });
     }
     return {
       outcome,
@@ -232,7 +234,7 @@ async function writeZip(files, type, mtime) {
   return new Blob(pieces, { type });
 }
 
-const handlers = { names, convert, zip };
+const handlers = { formats, names, convert, zip };
 
 // One request at a time, in the order they came: a batch's documents come back in order.
 let queue = Promise.resolve();

@@ -20,6 +20,8 @@ if TYPE_CHECKING:
 
 # The output formats by name, in the order of the core's table ("html" first).
 FORMATS: Tuple[str, ...] = _parsetta.FORMATS
+# The formats that take each option that only some formats take ("template": ("html",)...).
+_USING = _parsetta.FORMATS_USING
 
 
 def _warn_if_cut_short(cut_short: bool, path: Optional[str], stacklevel: int) -> None:
@@ -35,6 +37,21 @@ def _warn_if_cut_short(cut_short: bool, path: Optional[str], stacklevel: int) ->
         )
 
 
+def _require_text(name: str, value: object, shown: bool) -> None:
+    # A lone surrogate (what os.fsdecode gives for a name that is not UTF-8) is no character:
+    # it has no UTF-8 form to give the engine.
+    if not isinstance(value, str):
+        return
+    try:
+        value.encode("utf-8")
+    except UnicodeEncodeError as error:
+        what = f"{name}={value!r}" if shown else name
+        raise ValueError(
+            f"{what} holds a lone surrogate (U+{ord(value[error.start]):04X} at index "
+            f"{error.start}), which is not a character"
+        ) from None
+
+
 def native_options(
     to: str,
     template: object,
@@ -45,14 +62,19 @@ def native_options(
     font: Optional[str],
 ) -> _parsetta.Options:
     """The options for the native functions. As on trd2html's command line, an option that the
-    format ``to`` would ignore is a mistake: ValueError, as for an unknown format."""
-    if to != "html" and to in FORMATS:
-        if template is not None:
+    format ``to`` would ignore is a mistake: ValueError, as for an unknown format, and so is a
+    string argument that is not text."""
+    _require_text("to", to, shown=True)
+    _require_text("font", font, shown=True)
+    _require_text("template", template, shown=False)
+    if to in FORMATS:
+        if template is not None and to not in _USING["template"]:
             raise ValueError(f"a template is for HTML output only, not to={to!r}")
-        if escape_plain:
+        if escape_plain and to not in _USING["escape_plain"]:
             raise ValueError(f"escape_plain is for HTML output only, not to={to!r}")
-    if font is not None and to in FORMATS and to not in ("odt", "docx"):
-        raise ValueError(f"font is for odt and docx output only, not to={to!r}")
+        if font is not None and to not in _USING["font"]:
+            fonts = " and ".join(_USING["font"])
+            raise ValueError(f"font is for {fonts} output only, not to={to!r}")
     return _parsetta.options(
         to, bool(numbers), bool(farsi_yeh), bool(font_sizes), bool(escape_plain), font
     )
@@ -149,8 +171,9 @@ def to_html(
     and ``page.encode("utf-8", "surrogateescape")`` gives back exactly the bytes of
     ``convert(data, ...)``. Use :func:`convert` to get the bytes themselves.
 
-    Raises NotTovarelError, TooLargeError, NoMarkerError (subclasses of ConversionError); warns
-    with CutShortWarning when the document was cut short.
+    Raises NotTovarelError, TooLargeError, NoMarkerError (subclasses of ConversionError), and
+    ValueError for a str template holding a lone surrogate (give bytes for a template that is
+    not UTF-8); warns with CutShortWarning when the document was cut short.
     """
     page = _convert(
         data, template, "html", numbers, farsi_yeh, font_sizes, escape_plain, None, decode=True
@@ -179,8 +202,9 @@ def convert(
     the font that odt and docx documents name (None: Tahoma), for those two only (ValueError
     otherwise).
 
-    Raises ValueError for an unknown format, ConversionError's subclasses for a document that
-    cannot be converted; warns with CutShortWarning when the document was cut short.
+    Raises ValueError for an unknown format or a str argument holding a lone surrogate (which
+    is no character: os.fsdecode gives them for bytes that are not UTF-8), ConversionError's
+    subclasses for a document that cannot be converted; warns with CutShortWarning when the document was cut short.
     """
     output = _convert(
         data, template, to, numbers, farsi_yeh, font_sizes, escape_plain, font, decode=False

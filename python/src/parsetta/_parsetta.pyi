@@ -1,11 +1,12 @@
 # The native module's types (python/native/Module.cpp).
 import enum
-from typing import List, Optional, Tuple, Union
+from typing import Dict, List, Optional, Tuple, Union
 
 from typing_extensions import Buffer
 
 __version__: str
 FORMATS: Tuple[str, ...]
+FORMATS_USING: Dict[str, Tuple[str, ...]]
 
 class Outcome(enum.Enum):
     DONE = ...

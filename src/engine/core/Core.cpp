@@ -1,6 +1,8 @@
 // The conversion job on bytes: the document and the template in, the output to the sink.
 #include <parsetta/Core.h>
 
+#include <parsetta/Formats.h>
+
 #include "DocxWriter.h"
 #include "FontTable.h"
 #include "HtmlWriter.h"
@@ -33,7 +35,7 @@ TJobResult Convert(std::string_view document, std::string_view templateText,
     if (const std::optional<TOutcome> problem = DocumentProblem(document)) {
         return {*problem};
     }
-    if (options.Format != TOutputFormat::Html && options.Format != TOutputFormat::Text) {
+    if (FormatInfo(options.Format).Delivery != TDelivery::Streamed) {
         return {TOutcome::Unexpected};
     }
     const TDocumentBytes doc = DocumentOf(document);

@@ -1,5 +1,7 @@
 #include <parsetta/OutputName.h>
 
+#include <parsetta/Formats.h>
+
 namespace parsetta {
 namespace {
 
@@ -12,8 +14,7 @@ constexpr std::string_view PathSeparators = "/";
 } // namespace
 
 std::string OutputPathFor(std::string_view documentPath, TOutputFormat format) {
-    static constexpr std::string_view Extensions[] = {"html", "txt", "odt", "docx"};
-    const std::string_view extension = Extensions[static_cast<int>(format)];
+    const std::string_view extension = FormatInfo(format).Extension;
     // Only a dot in the file name itself starts its extension.
     const std::size_t nameStart = documentPath.find_last_of(PathSeparators) + 1;
     const std::size_t dot = documentPath.rfind('.');

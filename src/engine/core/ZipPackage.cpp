@@ -2,6 +2,8 @@
 // central directory.
 #include <parsetta/Zip.h>
 
+#include <parsetta/Formats.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -217,7 +219,7 @@ bool TZipWriter::Finish() {
 
 TJobResult ConvertToBytes(std::string_view document, std::string_view templateText,
                           const TConvertOptions& options, const TByteSink& sink) {
-    if (options.Format == TOutputFormat::Html || options.Format == TOutputFormat::Text) {
+    if (FormatInfo(options.Format).Delivery == TDelivery::Streamed) {
         return ConvertBytes(document, templateText, options, sink);
     }
     try {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include <parsetta/Formats.h>
 #include <parsetta/Zip.h>
 
 namespace parsetta {
@@ -31,7 +32,7 @@ std::optional<TOutcome> ReadInputs(const TFileJob& job, const TConvertOptions& o
     if (const std::optional<TOutcome> problem = DocumentProblem(inputs.Document.Bytes())) {
         return problem;
     }
-    const bool readsTemplate = options.Format == TOutputFormat::Html && !job.TemplateText;
+    const bool readsTemplate = FormatInfo(options.Format).TakesTemplate && !job.TemplateText;
     if (toFile && (files::SameFile(job.Output, job.Document) ||
                    (readsTemplate && files::SameFile(job.Output, job.Template)))) {
         return TOutcome::ReplacesInput;
@@ -46,7 +47,7 @@ std::optional<TOutcome> ReadInputs(const TFileJob& job, const TConvertOptions& o
 }
 
 bool TemplateMissing(const TFileJob& job, const TConvertOptions& options, const TInputs& inputs) {
-    return options.Format == TOutputFormat::Html && !job.TemplateText && !inputs.Template.Opened;
+    return FormatInfo(options.Format).TakesTemplate && !job.TemplateText && !inputs.Template.Opened;
 }
 
 // True when `error` is what the status itself says: a missing document, a folder that cannot

@@ -9,8 +9,9 @@
 
 namespace parsetta {
 
-// The output path of a document: its path up to the last "." of its file name, then "html"
-// (or "txt", "odt", "docx" for the other formats). "a/letter.trd" gives "a/letter.html"; "a.b/letter" gives "a.b/letter.html".
+// The output path of a document: its path up to the last "." of its file name, then the format's
+// extension ("html", "txt", "odt", "docx"). "a/letter.trd" gives "a/letter.html"; "a.b/letter"
+// gives "a.b/letter.html".
 std::string OutputPathFor(std::string_view documentPath,
                           TOutputFormat format = TOutputFormat::Html);
 
