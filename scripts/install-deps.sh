@@ -31,8 +31,9 @@ packages=(
   libxml2-utils bash-completion         # xmllint; trying the completion for trd2html
 
   # The editable documents (ODT, DOCX): zlib for their zip container; LibreOffice and the
-  # Python readers that check them (tests/office); pdftoppm for the README's picture
-  zlib1g-dev libreoffice-writer-nogui
+  # Python readers that check them, and unzip's test of their zips (tests/office); pdftoppm for
+  # the README's picture
+  zlib1g-dev libreoffice-writer-nogui unzip
   python3-docx python3-odf python3-lxml python3-html5lib poppler-utils
 )
 if [ "${1:-}" = web ]; then

@@ -48,6 +48,9 @@ TConvertOptions MakeOptions(std::string_view to, bool numbers, bool farsiYeh, bo
     options.FontSizes = fontSizes;
     options.EscapePlainRuns = escapePlain;
     if (font) {
+        if (const std::string problem = FontNameProblem(*font); !problem.empty()) {
+            throw nb::value_error(("font: " + problem).c_str());
+        }
         options.Font = *font;
     }
     return options;
@@ -195,6 +198,18 @@ NB_MODULE(_parsetta, module) {
     module.doc() = "The native half of parsetta; use the functions of the parsetta package.";
     module.attr("__version__") = PARSETTA_VERSION;
     module.attr("FORMATS") = nb::tuple(nb::cast(FormatNames()));
+    // The engine's defaults, which the package's signatures give (tests/test_defaults.py);
+    // font None is `DefaultOfficeFont`.
+    const TConvertOptions defaults;
+    nb::dict defaultOptions;
+    defaultOptions["to"] = std::string(FormatInfo(defaults.Format).Name);
+    defaultOptions["numbers"] = defaults.NumberParagraphs;
+    defaultOptions["farsi_yeh"] = defaults.FarsiYeh;
+    defaultOptions["font_sizes"] = defaults.FontSizes;
+    defaultOptions["escape_plain"] = defaults.EscapePlainRuns;
+    defaultOptions["font"] =
+        defaults.Font == DefaultOfficeFont ? nb::none() : nb::cast(defaults.Font);
+    module.attr("DEFAULTS") = defaultOptions;
     // The options that only some formats take, each with the names of those formats.
     nb::dict formatsUsing;
     formatsUsing["template"] = nb::tuple(
@@ -229,7 +244,8 @@ NB_MODULE(_parsetta, module) {
                                 "A conversion's options, made by options() and passed whole.");
     module.def("options", &MakeOptions, "to"_a, "numbers"_a, "farsi_yeh"_a, "font_sizes"_a,
                "escape_plain"_a, "font"_a.none(),
-               "The options of a conversion; ValueError for an unknown format.");
+               "The options of a conversion; ValueError for an unknown format or a font name that "
+               "cannot be used.");
     module.def("convert", &Convert, "data"_a, "template"_a.none(), "options"_a, "decode"_a,
                "Converts a document held in a buffer; the GIL is released meanwhile.");
     module.def("convert_file", &ConvertFileAt, "document"_a, "output"_a, "template_text"_a.none(),

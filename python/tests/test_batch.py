@@ -144,3 +144,37 @@ def test_groups_stay_within_the_descriptors(
 
 def test_nothing_to_convert_gives_no_result(tmp_path: pathlib.Path) -> None:
     assert parsetta.convert_files([], tmp_path / "out") == []
+
+
+# Two spellings of one output: the first document keeps it, the second is refused with the
+# first one's name, as trd2html refuses it.
+SPELLINGS = {
+    "a folder and its ./ form": ("a/letter.trd", "./a/letter.TRD"),
+    "a bare name and its ./ form": ("letter.trd", "./letter.TRD"),
+    "through ..": ("a/letter.trd", "a/../a/letter.TRD"),
+    "through a linked folder": ("a/letter.trd", "linked/letter.TRD"),
+}
+
+
+@pytest.mark.parametrize("case", SPELLINGS)
+def test_other_spellings_of_one_output_are_refused(
+    documents: Dict[str, bytes],
+    tmp_path: pathlib.Path,
+    monkeypatch: pytest.MonkeyPatch,
+    case: str,
+) -> None:
+    first, second = SPELLINGS[case]
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "a").mkdir()
+    (tmp_path / "linked").symlink_to("a")
+    for name in ("letter.TRD", "a/letter.TRD"):
+        (tmp_path / name).write_bytes(documents["styles"])
+    (tmp_path / first).write_bytes(documents["bare"])
+
+    results = parsetta.convert_files([first, second])
+
+    O = parsetta.Outcome
+    assert [r.outcome for r in results] == [O.DONE, O.REPLACES_INPUT]
+    assert results[1].detail == f"already the output of {first}"
+    page = pathlib.Path(first).with_suffix(".html")
+    assert page.read_bytes() == parsetta.convert(documents["bare"])

@@ -130,6 +130,8 @@ void TForm1::BuildControls() {
     edHTML = Place(new QLineEdit(QStringLiteral("HTML-path"), this), "edHTML", {14, 80, 145, 21});
     SpeedButton2 = NewSpeedButton(this, "SpeedButton2", {158, 80, 23, 22});
 
+    // The form's states as designed, shown until convert.ini is read. They are the design's, so
+    // they stay here even where they agree with the engine's defaults (TConvertOptions).
     CheckBox1 = NewCheckBox(this, "CheckBox1", "Insert paragraph number", true, {14, 107, 139, 14});
     CheckBox2 = NewCheckBox(this, "CheckBox2", "Use Farsi YEH", false, {14, 124, 131, 14});
     CheckBox2->setToolTip(QStringLiteral("Covert YEH to Unicode char 06CC"));

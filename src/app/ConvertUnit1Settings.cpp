@@ -21,7 +21,9 @@ constexpr char CannotFind[] = "Can't find file: convert.ini.";
 constexpr char CannotOpen[] = "Can't read file: convert.ini.";
 constexpr char CannotRead[] =
     "Can't perform one of the following file operations: Open, Seek, Read, Close.";
-// The options when the file holds none: no paragraph numbers, Farsi YEH, no font sizes.
+// The options when the file holds none: no paragraph numbers, Farsi YEH, no font sizes. Not the
+// engine's defaults (TConvertOptions) nor the form's: it is how the window reads a convert.ini
+// without its options, and files written that way must come back as they always have.
 constexpr char DefaultOptions[] = "011";
 // The file holds two paths and three flags; one far larger than this is not a settings file,
 // and reading it whole would only stall the start.

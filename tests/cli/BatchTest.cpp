@@ -102,16 +102,19 @@ TEST(Trd2HtmlBatch, SecondDocumentForTheSameOutputIsRefused) {
               "trd2html: b/letter.trd: out/letter.html is already the output of a/letter.trd\n");
 }
 
-// One page reached by other spellings of its path: through "..", through a folder that is a link,
-// and through an output name that is itself a link to it (a page from an earlier run).
+// One page reached by other spellings of its path: a bare name and its "./" form, through "..",
+// through a folder that is a link, and through an output name that is itself a link to it (a page
+// from an earlier run).
 TEST(Trd2HtmlBatch, OtherSpellingsOfTheSameOutputAreRefused) {
     const struct {
         const char* Name;
+        const char* First;
         const char* Second;
     } cases[] = {
-        {"through ..", "a/../a/letter.trd"},
-        {"through a linked folder", "linked/letter.trd"},
-        {"through a linked output", "c/letter.trd"},
+        {"a bare name and ./", "letter.trd", "./letter.TRD"},
+        {"through ..", "a/letter.trd", "a/../a/letter.TRD"},
+        {"through a linked folder", "a/letter.trd", "linked/letter.TRD"},
+        {"through a linked output", "a/letter.trd", "c/letter.trd"},
     };
     for (const auto& c : cases) {
         TTempDir dir;
@@ -120,18 +123,22 @@ TEST(Trd2HtmlBatch, OtherSpellingsOfTheSameOutputAreRefused) {
         fs::create_directory_symlink("a", dir.Path("linked"));
         dir.Write("page.htm", TestTemplate);
         const std::string first = MakeDocument(1);
-        dir.Write("a/letter.trd", first);
+        const std::string firstPage = fs::path(c.First).replace_extension(".html").string();
+        dir.Write(c.First, first);
+        dir.Write("a/letter.TRD", MakeDocument(2));
+        dir.Write("letter.TRD", MakeDocument(2));
         dir.Write("c/letter.trd", MakeDocument(2));
-        dir.Write("a/letter.html", "an earlier page");
+        dir.Write(firstPage, "an earlier page");
         fs::create_symlink("../a/letter.html", dir.Path("c/letter.html"));
 
         const TProcessResult run =
-            RunTrd2Html({"-q", "-t", "page.htm", "a/letter.trd", c.Second}, dir.Path(""));
+            RunTrd2Html({"-q", "-t", "page.htm", c.First, c.Second}, dir.Path(""));
 
         EXPECT_EQ(run.ExitStatus, 1) << c.Name;
-        EXPECT_EQ(ReadFileBytes(dir.Path("a/letter.html")), EngineOutput(first, TestTemplate, {}))
+        EXPECT_EQ(ReadFileBytes(dir.Path(firstPage)), EngineOutput(first, TestTemplate, {}))
             << c.Name;
-        EXPECT_NE(run.Err.find("is already the output of a/letter.trd"), std::string::npos)
+        EXPECT_NE(run.Err.find(std::string("is already the output of ") + c.First + "\n"),
+                  std::string::npos)
             << c.Name << ": " << run.Err;
     }
 }

@@ -54,7 +54,7 @@ TEST(Trd2HtmlMessages, CutShortDocumentIsConvertedWithAWarningEvenWhenQuiet) {
     EXPECT_EQ(quiet.Err, warning);
 }
 
-// A line break or an escape sequence in a name would split the message or drive the terminal;
+// A line break, an escape sequence or DEL in a name would split the message or drive the terminal;
 // such names are shown escaped as `ls --quoting-style=escape` shows them.
 TEST(Trd2HtmlMessages, ControlCharactersInNamesAreEscaped) {
     TTempDir dir;
@@ -65,10 +65,10 @@ TEST(Trd2HtmlMessages, ControlCharactersInNamesAreEscaped) {
     dir.Write("back\\slash.trd", CutShortDocument());
     dir.Write("page.htm", TestTemplate);
 
-    const TProcessResult run =
-        RunTrd2Html({"-q", "-j", "1", "-t", "page.htm", "-d", "out\x1B[2J", "two\nlines.trd",
-                     "missing\x1B]0;title\a.trd", "a.trd", "x/a.trd", "back\\slash.trd"},
-                    dir.Path(""));
+    const TProcessResult run = RunTrd2Html({"-q", "-j", "1", "-t", "page.htm", "-d", "out\x1B[2J",
+                                            "two\nlines.trd", "missing\x1B]0;title\a.trd",
+                                            "gone\x7F.trd", "a.trd", "x/a.trd", "back\\slash.trd"},
+                                           dir.Path(""));
 
     EXPECT_EQ(run.ExitStatus, 1);
     // Pages committed together are reported together: the lines come in no fixed order.
@@ -76,6 +76,7 @@ TEST(Trd2HtmlMessages, ControlCharactersInNamesAreEscaped) {
                 testing::UnorderedElementsAre(
                     "trd2html: two\\nlines.trd: Input file is not Tovarel file!",
                     "trd2html: missing\\033]0;title\\a.trd: Failed to open TRD-file!",
+                    "trd2html: gone\\177.trd: Failed to open TRD-file!",
                     "trd2html: x/a.trd: out\\033[2J/a.html is already the output of a.trd",
                     "trd2html: warning: back\\\\slash.trd: the document was cut short; its "
                     "last paragraph ends where the file ends"));

@@ -3,6 +3,7 @@
 // browser gives the page's tags, and the outcomes of failing jobs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,6 +128,17 @@ TEST(OfficeText, PlainRunsBecomeTextThatXmlAllows) {
         // One paragraph is one line, as in the page and the text output.
         {"line breaks are spaces", "a\nb\rc\vd\fe", "a b c d e"},
         {"U+FFFE is left out", "a\xEF\xBF\xBE", "a"},
+        // XML allows neither a surrogate nor U+0000; a browser decodes each of these as one
+        // U+FFFD per byte.
+        {"an encoded surrogate is one U+FFFD per byte", "a\xED\xA0\x80",
+         "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"an overlong NUL", "\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"an overlong three-byte form", "\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"an overlong four-byte form", "\xF0\x8F\xBF\xBF",
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"the last surrogate's neighbours stay", "\xED\x9F\xBF\xEE\x80\x80",
+         "\xED\x9F\xBF\xEE\x80\x80"},
     };
     for (const auto& c : cases) {
         const std::string document = Body().FarsiOff().Plain(c.Plain).EndParagraph().End().Bytes();
@@ -193,9 +205,9 @@ TEST(OfficeLooks, RunsTakeTheLookTheBrowserGivesThePage) {
          "<w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">x</w:t>"
          "</w:r></w:p>"},
         // The paragraph of codes alone (it starts with two mode codes, so the bold stays open
-        // into it) drops its italic tag, and the page's later "</i>" closes nothing: the bold
-        // goes on, as a browser shows it.
-        {"a style left open over a dropped paragraph",
+        // into it) is left out, and its switch from bold to italic goes to the next paragraph's
+        // start, as in the page.
+        {"a style switched in a dropped paragraph",
          Body()
              .FarsiOff()
              .FontCode(bold)
@@ -213,8 +225,8 @@ TEST(OfficeLooks, RunsTakeTheLookTheBrowserGivesThePage) {
              .Bytes(),
          "<w:p><w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">a</w:t>"
          "</w:r></w:p><w:p></w:p>"
-         "<w:p><w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">bc</w:t>"
-         "</w:r></w:p>"},
+         "<w:p><w:r><w:rPr><w:rStyle w:val=\"L2\"/></w:rPr><w:t xml:space=\"preserve\">b</w:t>"
+         "</w:r><w:r><w:t xml:space=\"preserve\">c</w:t></w:r></w:p>"},
         {"a style closed at a paragraph end that a font code starts",
          Body()
              .FarsiOff()
@@ -228,7 +240,8 @@ TEST(OfficeLooks, RunsTakeTheLookTheBrowserGivesThePage) {
              .End()
              .Bytes(),
          "<w:p><w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">a</w:t>"
-         "</w:r></w:p><w:p></w:p><w:p><w:r><w:t xml:space=\"preserve\">b</w:t></w:r></w:p>"},
+         "</w:r></w:p><w:p></w:p><w:p><w:r><w:rPr><w:rStyle w:val=\"L2\"/></w:rPr>"
+         "<w:t xml:space=\"preserve\">b</w:t></w:r></w:p>"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DocxBody(c.Document, Office(TOutputFormat::Docx)), c.Expected) << c.Name;
@@ -305,6 +318,57 @@ TEST(OfficeZip, TheSameDocumentGivesTheSameBytesWithMimetypeFirstAndStored) {
     EXPECT_EQ(odt.substr(6, 4), std::string("\0\0\0\0", 4)); // no flags, stored
     EXPECT_EQ(odt.substr(28, 2), std::string("\0\0", 2));    // no extra field
     EXPECT_EQ(odt.substr(30, 47), "mimetypeapplication/vnd.oasis.opendocument.text");
+}
+
+std::uint32_t Little(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value =
+            (value << 8) | static_cast<std::uint8_t>(bytes.at(at + static_cast<std::size_t>(i)));
+    }
+    return value;
+}
+
+// The entries' MS-DOS time and date, in the central directory and in each local header, read
+// as an extractor reads them: 1980-01-01 00:00 (day 1 of month 1 of year 0), a valid date.
+TEST(OfficeZip, EveryEntryIsDatedTheFirstDayAZipCanName) {
+    const std::string document = Body().Farsi("سلام").EndParagraph().End().Bytes();
+    for (const TOutputFormat format : {TOutputFormat::Odt, TOutputFormat::Docx}) {
+        std::string zip;
+        ASSERT_EQ(parsetta::ConvertToBytes(document, "", Office(format),
+                                           [&zip](std::string_view piece) {
+                                               zip += piece;
+                                               return true;
+                                           })
+                      .Outcome,
+                  TOutcome::Done);
+        ASSERT_GT(zip.size(), 22u);
+        const std::size_t end = zip.size() - 22;
+        ASSERT_EQ(Little(zip, end, 4), 0x06054B50u);
+        const std::uint32_t entries = Little(zip, end + 10, 2);
+        std::size_t at = Little(zip, end + 16, 4);
+        EXPECT_GE(entries, 4u);
+        for (std::uint32_t entry = 0; entry < entries; ++entry) {
+            ASSERT_EQ(Little(zip, at, 4), 0x02014B50u) << "central entry " << entry;
+            const std::size_t local = Little(zip, at + 42, 4);
+            ASSERT_EQ(Little(zip, local, 4), 0x04034B50u) << "local header " << entry;
+            const struct {
+                const char* Where;
+                std::uint32_t Time;
+                std::uint32_t Date;
+            } stamps[] = {
+                {"central", Little(zip, at + 12, 2), Little(zip, at + 14, 2)},
+                {"local", Little(zip, local + 10, 2), Little(zip, local + 12, 2)},
+            };
+            for (const auto& stamp : stamps) {
+                EXPECT_EQ(stamp.Time, 0u) << stamp.Where << " entry " << entry;
+                EXPECT_EQ(stamp.Date >> 9, 0u) << stamp.Where << " year, entry " << entry;
+                EXPECT_EQ((stamp.Date >> 5) & 0xF, 1u) << stamp.Where << " month, entry " << entry;
+                EXPECT_EQ(stamp.Date & 0x1F, 1u) << stamp.Where << " day, entry " << entry;
+            }
+            at += 46 + Little(zip, at + 28, 2) + Little(zip, at + 30, 2) + Little(zip, at + 32, 2);
+        }
+    }
 }
 
 // The table that every front end asks: each row's delivery is the core's route for that format,

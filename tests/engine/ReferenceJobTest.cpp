@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -101,17 +102,29 @@ parsetta::TConvertOptions OptionsOf(int combination) {
     return options;
 }
 
-// PARSETTA_DECODER forces the decoder's path; a path this processor lacks is not tested.
-bool ForcedPathMissing() {
-    const char* forced = std::getenv("PARSETTA_DECODER");
-    return forced != nullptr &&
-           parsetta::core::StretchPathNamed(forced) != parsetta::core::ChosenStretchPath();
-}
-
-TEST(ReferenceJob, TheEngineGivesWhatThePlainJobGives) {
-    if (ForcedPathMissing()) {
-        GTEST_SKIP() << "PARSETTA_DECODER: this processor has no such path";
+// PARSETTA_DECODER forces the decoder's path. A path this processor has is the one the engine
+// runs, or the test fails: a forcing that is not obeyed would test the best path again and pass.
+// A path this processor lacks is skipped, and the skip says so.
+class ReferenceJob : public testing::Test {
+protected:
+    void SetUp() override {
+        using namespace parsetta::core;
+        const char* forced = std::getenv("PARSETTA_DECODER");
+        if (forced == nullptr) {
+            return;
+        }
+        const std::optional<TStretchPath> named = StretchPathNamed(forced);
+        ASSERT_TRUE(named.has_value()) << "PARSETTA_DECODER=" << forced << " names no path";
+        if (MapStretchOn(*named) == nullptr) {
+            GTEST_SKIP() << "PARSETTA_DECODER=" << forced << ": this processor has no " << forced
+                         << " path, so it is not tested here";
+        }
+        ASSERT_EQ(StretchPathName(ChosenStretchPath()), StretchPathName(*named))
+            << "PARSETTA_DECODER=" << forced << " is not the path the engine runs";
     }
+};
+
+TEST_F(ReferenceJob, TheEngineGivesWhatThePlainJobGives) {
     std::mt19937 random(20261216);
     const std::string templates[] = {"<html><!- FARSI ->tail</html>", "no marker"};
     for (int documentNumber = 0; documentNumber < 400; ++documentNumber) {
@@ -136,10 +149,7 @@ TEST(ReferenceJob, TheEngineGivesWhatThePlainJobGives) {
 // The paragraphs go straight into the output's pieces, and a paragraph that turns out blank or
 // empty is taken back out of them: documents whose pages run to several pieces, with blank and
 // code-only paragraphs at many places of each piece.
-TEST(ReferenceJob, LongPagesGiveWhatThePlainJobGives) {
-    if (ForcedPathMissing()) {
-        GTEST_SKIP() << "PARSETTA_DECODER: this processor has no such path";
-    }
+TEST_F(ReferenceJob, LongPagesGiveWhatThePlainJobGives) {
     std::mt19937 random(1216);
     for (int documentNumber = 0; documentNumber < 4; ++documentNumber) {
         const std::string document = RandomDocument(random, 300000, 1000, false) + "\x1F";

@@ -3,7 +3,8 @@
 
 For generated documents and the sample, under the option combinations that change the output
 (numbers, Farsi YEH, font sizes), trd2html writes text, HTML, ODT and DOCX. Then:
-  - every part of every ODT and DOCX is well-formed (xmllint);
+  - every part of every ODT and DOCX is well-formed (xmllint), with a font name that holds
+    markup characters and Persian letters;
   - LibreOffice opens each one headless and its text export equals trd2html's text paragraph by
     paragraph (with the paragraph numbers where the HTML has them);
   - python-docx and odfpy read the structure: right-to-left paragraphs in the default style,
@@ -11,6 +12,9 @@ For generated documents and the sample, under the option combinations that chang
     no run without text;
   - each character's bold, italic, underline, strike and size equal what an HTML5 parser
     (html5lib) gives the same character of the HTML page.
+A document of a few MiB, whose parts fill the deflater's output many times over, is written as
+ODT and DOCX too: every part's CRC and size check out (zipfile, `unzip -t`) and LibreOffice's
+text export of it equals trd2html's text.
 """
 import argparse
 import itertools
@@ -64,13 +68,14 @@ def option_args(numbers, farsi_yeh, sizes):
     ]
 
 
-def convert_all(trd2html, documents, combo, out, template):
+def convert_all(trd2html, documents, combo, out, template, font):
     """Every document in every format under one option combination; returns the warnings."""
     warnings = {}
     for fmt in ("text", "html", "odt", "docx"):
         target = out / fmt
         # The page with plain runs escaped: the documents hold them as text, never as markup.
         extra = ["-t", str(template), "--escape-plain"] if fmt == "html" else []
+        extra += ["--font", font] if fmt in ("odt", "docx") else []
         result = run([trd2html, "-q", "--to", fmt, "-d", str(target)] + extra +
                      option_args(*combo) + [str(d) for d in documents])
         if result.returncode != 0:
@@ -289,11 +294,58 @@ def compare_looks(path, looks, html_bytes):
             return
 
 
+def check_large(args, work, template, profile):
+    """A document of a few MiB to ODT and DOCX: whole zips that LibreOffice reads."""
+    folder = work / "large"
+    folder.mkdir()
+    document = folder / "large.trd"
+    subprocess.run([args.make_bench_documents, "document", "4", str(document)], check=True)
+    for fmt in ("text", "html", "odt", "docx"):
+        extra = ["-t", str(template)] if fmt == "html" else []
+        result = run([args.trd2html, "-q", "--to", fmt, "--no-numbers"] + extra + [str(document)])
+        if result.returncode != 0:
+            fail(f"trd2html --to {fmt} on the large document exited {result.returncode}: "
+                 f"{result.stderr[:300]}")
+            return
+    for fmt in ("odt", "docx"):
+        path = folder / f"large.{fmt}"
+        with zipfile.ZipFile(path) as z:
+            content = "content.xml" if fmt == "odt" else "word/document.xml"
+            if z.getinfo(content).file_size < 8 << 20:
+                fail(f"{path}: {content} is too small to fill the deflater's output often")
+            bad = z.testzip()
+        if bad is not None:
+            fail(f"{path}: {bad} does not match its CRC")
+        unzip = run(["unzip", "-tq", str(path)])
+        if unzip.returncode != 0:
+            fail(f"unzip -t {path}: {unzip.stdout[:300]} {unzip.stderr[:300]}")
+    want = expected_paragraphs((folder / "large.txt").read_bytes(),
+                               (folder / "large.html").read_bytes(), False)
+    for fmt in ("odt", "docx"):
+        exported = folder / "txt" / "large.txt"
+        # Both exports have the same name: the second replaces the first, so each is read alone.
+        soffice_to_text([folder / f"large.{fmt}"], folder / "txt", profile)
+        if not exported.exists():
+            fail(f"LibreOffice did not convert large.{fmt}")
+            continue
+        got = exported.read_bytes().decode("utf-8").lstrip("\ufeff").split("\n")
+        if got and got[-1] == "":
+            got.pop()
+        if got != want:
+            at = next((i for i, (a, b) in enumerate(zip(got, want)) if a != b),
+                      min(len(got), len(want)))
+            fail(f"large.{fmt}: LibreOffice's text differs from paragraph {at} on "
+                 f"({len(got)} paragraphs against {len(want)})")
+        exported.unlink()
+    print(f"the large document ({document.stat().st_size >> 20} MiB) checked in both formats")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--trd2html", required=True)
     parser.add_argument("--make-documents", required=True)
     parser.add_argument("--sample", required=True)
+    parser.add_argument("--make-bench-documents", required=True)
     parser.add_argument("--count", type=int, default=240)
     parser.add_argument("--font", default="Tahoma")
     args = parser.parse_args()
@@ -310,7 +362,7 @@ def main():
         for index, combo in enumerate(combos):
             group = generated[index::len(combos)] + [Path(args.sample)]
             out = work / ("out-%d%d%d" % combo)
-            convert_all(args.trd2html, group, combo, out, template)
+            convert_all(args.trd2html, group, combo, out, template, args.font)
             jobs.append((combo, out, [d.stem for d in group]))
 
         # LibreOffice: every ODT and DOCX, renamed into one folder per format.
@@ -344,6 +396,7 @@ def main():
                 check_docx(out / "docx" / f"{name}.docx", html, args.font)
                 check_odt(out / "odt" / f"{name}.odt", html, args.font)
                 checked += 1
+        check_large(args, work, template, profile)
         print(f"{checked} documents checked in both formats, {len(failures)} failures")
     return 1 if failures else 0
 

@@ -3,7 +3,7 @@
 var ParsettaStrings = {
   en: {
     title: 'Parsetta',
-    tagline: 'Tovarel documents (.trd) to Unicode HTML or text, in your browser. Your documents never leave this computer.',
+    tagline: 'Tovarel documents (.trd) to Unicode HTML, text, ODT or DOCX, in your browser. Your documents never leave this computer.',
     language: 'Language',
     documents: 'Documents',
     drop: 'Drop documents or a folder here, or choose them:',
@@ -45,7 +45,7 @@ var ParsettaStrings = {
   },
   fa: {
     title: 'پارستا',
-    tagline: 'تبدیل سندهای تاورل (‎.trd) به HTML یونیکد یا متن ساده، در همین مرورگر. سندهای شما از این رایانه بیرون نمی‌روند.',
+    tagline: 'تبدیل سندهای تاورل (‎.trd) به HTML یونیکد، متن ساده، ODT یا DOCX، در همین مرورگر. سندهای شما از این رایانه بیرون نمی‌روند.',
     language: 'زبان',
     documents: 'سندها',
     drop: 'سندها یا یک پوشه را اینجا رها کنید، یا آن‌ها را برگزینید:',

@@ -7,6 +7,7 @@ from typing_extensions import Buffer
 __version__: str
 FORMATS: Tuple[str, ...]
 FORMATS_USING: Dict[str, Tuple[str, ...]]
+DEFAULTS: Dict[str, object]
 
 class Outcome(enum.Enum):
     DONE = ...

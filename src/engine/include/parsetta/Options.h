@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace parsetta {
 
@@ -43,5 +44,12 @@ struct TConvertOptions {
     // The font that editable documents name in their default style (ODT and DOCX only).
     std::string Font = DefaultOfficeFont;
 };
+
+// What is wrong with `name` as `TConvertOptions::Font`, for a front end to refuse it with: "the
+// name is empty", "the name is not valid UTF-8", or "the name holds a control character,
+// U+FFFE or U+FFFF" (C0 and C1 controls, tab and DEL among them); empty when the name can be
+// used. A name is refused rather than altered: a document naming a font that was never asked
+// for would show another one without a word.
+std::string FontNameProblem(std::string_view name);
 
 } // namespace parsetta
