@@ -11,6 +11,7 @@
 #include <parsetta/Zip.h>
 
 #include "DocxWriter.h"
+#include "EngineTestSupport.h"
 #include "OdtWriter.h"
 #include "PartBound.h"
 #include "TrdBuilder.h"
@@ -214,6 +215,22 @@ TEST(PartBound, ADocumentPastTheLimitIsRefusedBeforeAnyPart) {
     EXPECT_EQ(parsetta::FormatLimitText(TOutputFormat::Odt),
               "the document's text is too large for ODT: its part would pass 4 GiB");
     EXPECT_EQ(parsetta::FormatLimitText(TOutputFormat::Html), "");
+}
+
+// The document that the front ends' tests see refused is past the limit of DOCX indeed.
+TEST(PartBound, TheFrontEndsDocumentIsPastTheDocxLimit) {
+    const std::string docx = DocumentPastTheDocxLimit();
+    const std::string unit =
+        TrdBuilder().FontCode(Bold).Plain("\"").FontCode(Italic).Plain("\"").Bytes();
+    const TFormatCase& docxFormat = Formats[1];
+    const std::uint64_t growth =
+        PartSize(docxFormat, unit, 2000) - PartSize(docxFormat, unit, 1000);
+    EXPECT_GT(docx.size() / unit.size() * (growth / 1000), parsetta::core::MaxPartSize);
+    TConvertOptions docxOptions;
+    docxOptions.Format = TOutputFormat::Docx;
+    TPartSizes none;
+    EXPECT_EQ(parsetta::ConvertParts(docx, docxOptions, none).FormatLimit,
+              parsetta::FormatLimitText(TOutputFormat::Docx));
 }
 
 } // namespace
