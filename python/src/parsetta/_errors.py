@@ -5,7 +5,7 @@ from __future__ import annotations
 import os
 from typing import Any, Callable, Dict, Optional, Tuple, cast
 
-from ._parsetta import Outcome, status_line
+from ._parsetta import FORMAT_LIMITS, Outcome, status_line
 
 
 class ConversionError(Exception):
@@ -46,7 +46,10 @@ class NotTovarelError(ConversionError):
 
 
 class TooLargeError(ConversionError):
-    """The document has 2,147,483,646 bytes (2**31 - 2) or more."""
+    """The document has 2,147,483,646 bytes (2**31 - 2) or more (``TOO_LARGE``), or its text is
+    too large for the format: an odt or docx part would pass 4 GiB (``OUT_WRITE_FAILED``, with
+    the limit in ``detail``: "the document's text is too large for DOCX: its part would pass 4
+    GiB"). Nothing was written."""
 
 
 class NoMarkerError(ConversionError):
@@ -156,6 +159,8 @@ def error_for(
     filename: Optional[str] = None,
 ) -> ConversionError:
     """The exception that reports ``outcome``; ``errno`` and ``filename`` for a FileError."""
+    if outcome == Outcome.OUT_WRITE_FAILED and detail in FORMAT_LIMITS:
+        return TooLargeError(outcome, detail, path)
     kind = _ERRORS.get(outcome, ConversionError)
     if kind is FileError:
         return _file_error(outcome, detail, path, errno, filename)
