@@ -9,7 +9,7 @@
 
 #include "OfficeLook.h"
 #include "ParagraphDecoder.h"
-#include "XmlText.h"
+#include "RunCharacters.h"
 
 namespace parsetta::core {
 
@@ -38,11 +38,9 @@ public:
     void Finish(int) { Format.Finish(); }
 
 private:
-    TStyle StyleOf(int font) const;
     void Style(int closeFont, int openFont);
-    void Write(std::string_view bytes);
-    // Ends a plain run's unfinished character, as markup or a Farsi letter after it does.
-    void Interrupt();
+    // Writes characters of a run in the look of the place.
+    void Text(bool farsi, std::string_view characters);
 
     TOfficeFormat& Format;
     bool NumberParagraphs;
@@ -51,9 +49,7 @@ private:
     TFontLooks Looks;
     TRendering Chars;
     TTagLooks TagLooks;
-    TUtf8Cleaner Cleaner;
-    std::string Cleaned;
-    bool Farsi = true;
+    TRunCharacters Characters{TUtf8Cleaner()};
     unsigned long Number = 0;
 };
 

@@ -1,5 +1,5 @@
-// The plain-text output: UTF-8, one paragraph per line ended by LF, no markup at all, and no
-// control character but TAB.
+// The plain-text output: valid UTF-8, one paragraph per line ended by LF, no markup at all, and
+// no control character but TAB.
 #pragma once
 
 #include <string_view>
@@ -7,13 +7,15 @@
 #include <parsetta/Options.h>
 
 #include "ChunkedOutput.h"
+#include "FontTable.h"
 #include "ParagraphDecoder.h"
+#include "RunCharacters.h"
 
 namespace parsetta::core {
 
 class TTextWriter {
 public:
-    TTextWriter(const TConvertOptions& options, TChunkedOutput& out);
+    TTextWriter(const TConvertOptions& options, const TFontStyles& styles, TChunkedOutput& out);
 
     const TRendering& Rendering() const { return Chars; }
     TParagraphSink Paragraphs();
@@ -21,9 +23,12 @@ public:
     void Finish(int) {}
 
 private:
-    // Fonts only change the look, which text has not: every font looks the same.
-    TFontLooks OneLook{};
+    // Styles have no text, but their switches end a plain run's unfinished character where the
+    // page's tags do: the page's looks.
+    TFontStyles Styles;
+    TFontLooks Looks;
     TRendering Chars;
+    TRunCharacters Characters{TUtf8Cleaner(false)};
     TChunkedOutput& Out;
 };
 
