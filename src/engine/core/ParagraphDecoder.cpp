@@ -370,6 +370,10 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
     }
     if (stop.SawCharacter) {
         Owed.resize(owedBefore);
+        if (TellsRuns && !farsi && !DigitRun.empty()) {
+            // A Farsi number still pending when a plain run ends the paragraph is Farsi text.
+            out.Change({0, NoFont, NoFont, true});
+        }
         WriteDigits(out);
         if (closing != NoFont) {
             SwitchStyle(out, closing, NoFont);
