@@ -197,6 +197,23 @@ TEST(TextOutput, PlainRunsAreReadAsUtf8BeforeTheirControlsAreLeftOut) {
         {"a style's tag between ends it too",
          Body().FarsiOff().Plain("\xC3").FontCode(3).Plain("\xA9").End().TakeBytes(),
          "\uFFFD\uFFFD\n"},
+        {"and one between codes that write nothing",
+         Body()
+             .FarsiOff()
+             .Plain("\xC3")
+             .FarsiOn()
+             .Raw({0x05})
+             .FontCode(3)
+             .Raw({0x05})
+             .FontCode(0)
+             .FarsiOff()
+             .Plain("\xA9")
+             .End()
+             .TakeBytes(),
+         "\uFFFD\uFFFD\n"},
+        {"a digit between ends it",
+         Body().FarsiOff().Plain("\xC3").FarsiOn().Digits("1").Farsi("ب").End().TakeBytes(),
+         "\uFFFD\u0661ب\n"},
         {"so does the paragraph's end",
          Body().FarsiOff().Plain("\xC3").EndParagraph().Plain("\xA9").End().TakeBytes(),
          "\uFFFD\n\uFFFD\n"},

@@ -13,46 +13,63 @@ TOfficeWriter::TOfficeWriter(const TConvertOptions& options, const TFontStyles& 
                                                        &Looks} {}
 
 TParagraphSink TOfficeWriter::Paragraphs() {
-    TParagraphSink sink{
-        [this](bool blank) {
-            if (!blank && NumberParagraphs) {
-                // The page's "<tt>N</tt>" line, in the look of the text around it.
-                char digits[24];
-                const auto written = std::to_chars(digits, digits + sizeof digits, Number).ptr;
-                Format.BeginParagraph(true);
-                Format.Text(TagLooks.Look(), false,
-                            {digits, static_cast<std::size_t>(written - digits)});
-                Format.EndParagraph();
-            } else if (!blank) {
-                TagLooks.NewParagraph();
-            }
-            Number += blank ? 0 : 1;
-            Format.BeginParagraph(false);
-        },
-        [this](std::string_view bytes) {
-            Characters.Write(bytes,
-                             [this](bool farsi, std::string_view text) { Text(farsi, text); });
-        },
-        [this](int closeFont, int openFont) { Style(closeFont, openFont); },
-        [this] {
-            Characters.Interrupt([this](bool farsi, std::string_view text) { Text(farsi, text); });
-            Format.EndParagraph();
-        }};
-    sink.Run = [this](bool farsi) { Characters.Run(farsi); };
+    TParagraphSink sink{[this](bool blank) {
+                            if (!blank && NumberParagraphs) {
+                                // The page's "<tt>N</tt>" line, in the look of the text around it.
+                                char digits[24];
+                                const auto written =
+                                    std::to_chars(digits, digits + sizeof digits, Number).ptr;
+                                Format.BeginParagraph(true);
+                                Format.Text(TagLooks.Look(), false,
+                                            {digits, static_cast<std::size_t>(written - digits)});
+                                Format.EndParagraph();
+                            } else if (!blank) {
+                                TagLooks.NewParagraph();
+                            }
+                            Number += blank ? 0 : 1;
+                            Format.BeginParagraph(false);
+                        },
+                        [this](std::string_view bytes) { Write(bytes); },
+                        [this](int closeFont, int openFont) { Style(closeFont, openFont); },
+                        [this] {
+                            Interrupt();
+                            Format.EndParagraph();
+                        }};
+    sink.Run = [this](bool farsi) { Farsi = farsi; };
     return sink;
 }
 
+TStyle TOfficeWriter::StyleOf(int font) const {
+    return font >= 0 && font < FontCount ? Styles[font] : TStyle{};
+}
+
 void TOfficeWriter::Style(int closeFont, int openFont) {
-    const TStyle closed = StyleOfFont(Styles, closeFont);
-    const TStyle opened = StyleOfFont(Styles, openFont);
-    Characters.Switch(closed, opened,
-                      [this](bool farsi, std::string_view text) { Text(farsi, text); });
+    const TStyle closed = StyleOf(closeFont);
+    const TStyle opened = StyleOf(openFont);
+    if (closed.Kind != TStyleKind::None || opened.Kind != TStyleKind::None) {
+        Interrupt();
+    }
     TagLooks.Close(closed);
     TagLooks.Open(opened);
 }
 
-void TOfficeWriter::Text(bool farsi, std::string_view characters) {
-    Format.Text(TagLooks.Look(), farsi, characters);
+void TOfficeWriter::Write(std::string_view bytes) {
+    if (Farsi) {
+        Interrupt();
+        Format.Text(TagLooks.Look(), true, bytes);
+        return;
+    }
+    Cleaner.Clean(bytes, Cleaned);
+    Format.Text(TagLooks.Look(), false, Cleaned);
+    Cleaned.clear();
+}
+
+void TOfficeWriter::Interrupt() {
+    Cleaner.Interrupt(Cleaned);
+    if (!Cleaned.empty()) {
+        Format.Text(TagLooks.Look(), false, Cleaned);
+        Cleaned.clear();
+    }
 }
 
 } // namespace parsetta::core

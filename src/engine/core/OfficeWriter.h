@@ -9,7 +9,7 @@
 
 #include "OfficeLook.h"
 #include "ParagraphDecoder.h"
-#include "RunCharacters.h"
+#include "XmlText.h"
 
 namespace parsetta::core {
 
@@ -38,9 +38,11 @@ public:
     void Finish(int) { Format.Finish(); }
 
 private:
+    TStyle StyleOf(int font) const;
     void Style(int closeFont, int openFont);
-    // Writes characters of a run in the look of the place.
-    void Text(bool farsi, std::string_view characters);
+    void Write(std::string_view bytes);
+    // Ends a plain run's unfinished character, as markup or a Farsi letter after it does.
+    void Interrupt();
 
     TOfficeFormat& Format;
     bool NumberParagraphs;
@@ -49,7 +51,9 @@ private:
     TFontLooks Looks;
     TRendering Chars;
     TTagLooks TagLooks;
-    TRunCharacters Characters{TUtf8Cleaner()};
+    TUtf8Cleaner Cleaner;
+    std::string Cleaned;
+    bool Farsi = true;
     unsigned long Number = 0;
 };
 

@@ -9,7 +9,6 @@
 #include "ChunkedOutput.h"
 #include "FontTable.h"
 #include "ParagraphDecoder.h"
-#include "RunCharacters.h"
 
 namespace parsetta::core {
 
@@ -23,12 +22,11 @@ public:
     void Finish(int) {}
 
 private:
-    // Styles have no text, but their switches end a plain run's unfinished character where the
-    // page's tags do: the page's looks.
-    TFontStyles Styles;
+    // Styles have no text, but where the page's tags are, a plain run's unfinished character
+    // ends: the page's looks, with empty texts.
     TFontLooks Looks;
+    TStyleTagTable NoTags{};
     TRendering Chars;
-    TRunCharacters Characters{TUtf8Cleaner(false)};
     TChunkedOutput& Out;
 };
 

@@ -21,6 +21,8 @@ public:
     void Clean(std::string_view bytes, std::string& out);
     // An incomplete sequence left waiting becomes U+FFFD: something else comes between.
     void Interrupt(std::string& out);
+    // Whether an incomplete sequence waits.
+    bool Waiting() const { return Needed != 0; }
 
 private:
     void Emit(std::uint32_t codePoint, std::string& out);
