@@ -16,6 +16,7 @@ packages=(
   qt6-base-dev                          # the window (Widgets, Test)
   libgtest-dev libgmock-dev             # tests
   libfiu-dev fiu-utils                  # fault tests: fiu-run and libfiu's POSIX preload
+  dosfstools fusefat                    # a real FAT file system for the tests of letter case
   libcli11-dev                          # trd2html's command line
   libbenchmark-dev time                 # microbenchmarks; peak memory in bench/memory-shapes
   python3-venv python3-dev              # the Python package and its tests (python/test.sh)
