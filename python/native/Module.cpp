@@ -13,6 +13,7 @@
 #include <parsetta/OutputName.h>
 #include <parsetta/Zip.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -140,12 +141,21 @@ nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output, nb::
     return FileOutcome(result);
 }
 
+// Set by the caller's thread (on Ctrl-C) and read, without the GIL, by the threads converting
+// groups, between one page and the next.
+struct TStopRequest {
+    std::atomic<bool> Requested{false};
+};
+
 // Converts documents[i] into outputs[i] in one group, from the first on, until the group is full
 // or the documents run out, then commits it: one flush for the whole group. The results, one
-// (outcome, cut short, detail) per document converted, say how many were taken.
+// (outcome, cut short, detail) per document converted, say how many were taken. Once `stop` is
+// requested no page is started: the group is discarded, replacing no output, and nothing is
+// taken.
 std::vector<nb::tuple> ConvertGroup(const std::vector<nb::bytes>& documents,
                                     const std::vector<nb::bytes>& outputs, nb::handle templateText,
-                                    nb::handle templatePath, const TConvertOptions& options) {
+                                    nb::handle templatePath, const TConvertOptions& options,
+                                    const TStopRequest& stop) {
     if (documents.size() != outputs.size()) {
         throw nb::value_error("as many outputs as documents are needed");
     }
@@ -159,12 +169,14 @@ std::vector<nb::tuple> ConvertGroup(const std::vector<nb::bytes>& documents,
     {
         nb::gil_scoped_release unlocked;
         TOutputGroup group;
-        for (std::size_t i = 0; i < paths.size() && !group.Full(); ++i) {
+        for (std::size_t i = 0; i < paths.size() && !group.Full() && !stop.Requested; ++i) {
             job.Document = std::move(paths[i].first);
             job.Output = std::move(paths[i].second);
             group.Add(job, options);
         }
-        results = group.Commit();
+        if (!stop.Requested) {
+            results = group.Commit();
+        }
     }
     std::vector<nb::tuple> outcomes;
     outcomes.reserve(results.size());
@@ -251,10 +263,19 @@ NB_MODULE(_parsetta, module) {
     module.def("convert_file", &ConvertFileAt, "document"_a, "output"_a, "template_text"_a.none(),
                "template_path"_a.none(), "options"_a,
                "Converts a file, replacing the output atomically; the GIL is released meanwhile.");
+    nb::class_<TStopRequest>(module, "StopRequest",
+                             "Asks the groups of a batch to stop after the page each is on.")
+        .def(nb::init<>())
+        .def(
+            "set", [](TStopRequest& stop) { stop.Requested = true; },
+            "No group starts another page; those running are discarded.")
+        .def(
+            "is_set", [](const TStopRequest& stop) { return stop.Requested.load(); },
+            "Whether the stop was asked for.");
     module.def("convert_group", &ConvertGroup, "documents"_a, "outputs"_a, "template_text"_a.none(),
-               "template_path"_a.none(), "options"_a,
-               "Converts files as one group committed together, up to the group's limits; the "
-               "GIL is released meanwhile.");
+               "template_path"_a.none(), "options"_a, "stop"_a,
+               "Converts files as one group committed together, up to the group's limits or "
+               "until `stop` is set; the GIL is released meanwhile.");
     module.def("output_path_for", &OutputPath, "document"_a, "to"_a,
                "The output path trd2html gives a document's path (as bytes).");
 }
