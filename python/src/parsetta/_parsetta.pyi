@@ -6,6 +6,7 @@ from typing_extensions import Buffer
 
 __version__: str
 FORMATS: Tuple[str, ...]
+FORMAT_LIMITS: Tuple[str, ...]
 FORMATS_USING: Dict[str, Tuple[str, ...]]
 DEFAULTS: Dict[str, object]
 
@@ -36,7 +37,7 @@ def options(
 ) -> Options: ...
 def convert(
     data: Buffer, template: Optional[Buffer], options: Options, decode: bool
-) -> Tuple[Outcome, bool, Union[str, bytes, None]]: ...
+) -> Tuple[Outcome, bool, Union[str, bytes, None], str]: ...
 def convert_file(
     document: bytes,
     output: bytes,

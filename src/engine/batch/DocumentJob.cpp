@@ -46,7 +46,7 @@ TDocumentResult ConvertDocument(const TBatchOptions& options, const TDocumentTas
         if (result.Outcome == TOutcome::Done && std::fflush(stdout) != 0) {
             result.Outcome = TOutcome::OutWriteFailed;
         }
-        return {result, true, {}};
+        return {result, true, std::string(result.FormatLimit)};
     }
     // A device or named pipe named by -o (/dev/null, a FIFO a reader waits on) is written
     // into as standard output is; the engine would refuse to replace it.
