@@ -1,5 +1,9 @@
 #include "TextWriter.h"
 
+#include <array>
+
+#include "CodePages.h"
+
 namespace parsetta::core {
 namespace {
 
@@ -21,10 +25,31 @@ constexpr TCharTable PlainTextBytes() {
 
 constexpr TCharTable PlainText = PlainTextBytes();
 
+// Plain runs in each code page: the lower half as above, the upper half as the code page's
+// characters (an undefined byte U+FFFD). AsIs's place stays empty.
+constexpr std::array<TCharTable, PlainEncodingCount> TextCodePageChars = [] {
+    std::array<TCharTable, PlainEncodingCount> tables{};
+    for (std::size_t encoding = 1; encoding < PlainEncodingCount; ++encoding) {
+        TCharTable chars = CodePageChars(*UpperHalf(static_cast<TPlainEncoding>(encoding)));
+        for (int byte = 0; byte < 0x80; ++byte) {
+            chars[byte] = PlainText[byte];
+        }
+        tables[encoding] = chars;
+    }
+    return tables;
+}();
+
+const TCharTable& TextPlainChars(TPlainEncoding encoding) {
+    return encoding == TPlainEncoding::AsIs ? PlainText
+                                            : TextCodePageChars[static_cast<std::size_t>(encoding)];
+}
+
 } // namespace
 
 TTextWriter::TTextWriter(const TConvertOptions& options, TChunkedOutput& out)
-    : Chars{&TextChars(options.FarsiYeh), &PlainText, &OneLook}, Out(out) {}
+    : Chars{&TextChars(options.FarsiYeh, options.Digits), &TextPlainChars(options.PlainEncoding),
+            &OneLook},
+      Out(out) {}
 
 TParagraphSink TTextWriter::Paragraphs() {
     return {[](bool) {},     [this](std::string_view bytes) { Out.Append(bytes); },

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "CodePages.h"
+
 namespace parsetta::core {
 
 // Turns bytes that are meant to be UTF-8 into valid UTF-8 as a browser decodes them: each
@@ -14,6 +16,11 @@ namespace parsetta::core {
 // allow most of them). A sequence may be split across calls.
 class TUtf8Cleaner {
 public:
+    TUtf8Cleaner() = default;
+    // Reads each byte as a character of the code page whose upper half is `codePage` instead
+    // (none: UTF-8), with the same rules for the characters.
+    explicit TUtf8Cleaner(const TUpperHalf* codePage) : CodePage(codePage) {}
+
     // Appends the characters of `bytes` to `out`; a sequence left incomplete waits for more.
     void Clean(std::string_view bytes, std::string& out);
     // An incomplete sequence left waiting becomes U+FFFD: something else comes between.
@@ -22,6 +29,7 @@ public:
 private:
     void Emit(std::uint32_t codePoint, std::string& out);
 
+    const TUpperHalf* CodePage = nullptr;
     std::uint32_t CodePoint = 0;
     int Needed = 0;
     int Seen = 0;
