@@ -48,6 +48,11 @@ has_flags() {
 }
 has_flags avx2 bmi1 popcnt && decoder_paths+=(avx2)
 has_flags avx512f avx512bw avx512vbmi avx512_vbmi2 bmi1 bmi2 popcnt && decoder_paths+=(avx512)
+for path in avx2 avx512; do
+  if [[ " ${decoder_paths[*]} " != *" $path "* ]]; then
+    echo "== differential_fuzzer-$path: skipped, this processor lacks the path"
+  fi
+done
 
 failed=()
 # run_fuzzer FUZZER NAME: one run of FUZZER, its findings kept under NAME.
