@@ -1,7 +1,14 @@
 // The controls of the window as its rules see them: only the operations the commands, the
 // settings and the link use, in no toolkit's terms. A binding makes them real: one file set per
-// toolkit, chosen by the build (QtControls.cpp and its kin on Linux), defines every member
-// declared here without a body, and completes the native types, which the rules never look into.
+// toolkit, chosen by the build (Qt*.cpp on Linux), which
+//   - completes the native types below (the rules never look into them) and defines every
+//     member declared here without a body, calling `OnClick`, `OnEnter` and `OnFileDrop` when
+//     the user does so;
+//   - runs the open dialog (`TOpenDialog::RunNative`) and the message box
+//     (`TMessageBox::ShowNative`);
+//   - gives what Platform.h names (the program's folder, the web browser, starting it);
+//   - has an entry unit that makes a `TForm1`, hands it the start document (StartDocument.h),
+//     shows `TForm1::Form` and runs the toolkit's event loop.
 //
 // Texts are bytes in the system's file-name encoding, so that any path the system gives can be
 // shown in a box and read back. A control is made from its design values, with the window as

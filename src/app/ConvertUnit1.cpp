@@ -6,6 +6,7 @@
 #include "PathBytes.h"
 #include "Platform.h"
 #include "WindowTitle.h"
+#include <parsetta/Text.h>
 
 namespace {
 constexpr char DocumentFilter[] = "TRD files (*.trd)|*.TRD";
@@ -68,21 +69,9 @@ const TControlDesign Label3Design{.Name = "Label3",
                                   .FontHeight = 12,
                                   .TextColor = TColor::Navy};
 
-// ".htm" and ".html" in any letter case.
 bool IsTemplateName(const std::string& path) {
-    const auto endsWith = [&path](std::string_view suffix) {
-        if (path.size() < suffix.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < suffix.size(); ++i) {
-            const char c = path[path.size() - suffix.size() + i];
-            if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != suffix[i]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    return endsWith(".htm") || endsWith(".html");
+    return parsetta::EndsWithIgnoringCase(path, ".htm") ||
+           parsetta::EndsWithIgnoringCase(path, ".html");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "DocumentTree.h"
 
 #include <parsetta/Files.h>
+#include <parsetta/Text.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,13 +20,7 @@ namespace {
 
 // Archives from DOS keep their names in capitals ("NOWRUZ.TRD"); later copies mix the cases.
 bool HasDocumentName(std::string_view name) {
-    constexpr std::string_view Extension = ".trd";
-    if (name.size() < Extension.size()) {
-        return false;
-    }
-    return std::equal(
-        Extension.begin(), Extension.end(), name.end() - Extension.size(),
-        [](char lower, char c) { return (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == lower; });
+    return parsetta::EndsWithIgnoringCase(name, ".trd");
 }
 
 struct TEntry {
