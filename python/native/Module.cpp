@@ -109,7 +109,8 @@ std::string PathBytes(const nb::bytes& path) {
     return std::string(bytes);
 }
 
-// (outcome, cut short, output): the output is None unless the outcome is Done.
+// (outcome, cut short, output, detail): the output is None unless the outcome is Done; the
+// detail is the format's limit when the job was refused for it, else "".
 nb::tuple Convert(nb::handle data, nb::handle templateText, const TConvertOptions& options,
                   bool decode) {
     const TBufferView document(data.ptr());
@@ -132,7 +133,8 @@ nb::tuple Convert(nb::handle data, nb::handle templateText, const TConvertOption
     if (result.Outcome == TOutcome::Done) {
         converted = decode ? DecodedText(output) : nb::bytes(output.data(), output.size());
     }
-    return nb::make_tuple(result.Outcome, result.CutShort, converted);
+    return nb::make_tuple(result.Outcome, result.CutShort, converted,
+                          std::string(result.FormatLimit));
 }
 
 // A job without its document and output: the template is `templateText` when given, else the
@@ -280,6 +282,14 @@ NB_MODULE(_parsetta, module) {
     formatsUsing["font"] = nb::tuple(nb::cast(
         FormatNames([](const TFormatInfo& format) { return format.Uses(TFormatOption::Font); })));
     module.attr("FORMATS_USING") = formatsUsing;
+    // The details of a job refused for its format's limit, one per format that has one.
+    std::vector<std::string> limits;
+    for (const TFormatInfo& format : OutputFormats) {
+        if (const std::string_view limit = FormatLimitText(format.Format); !limit.empty()) {
+            limits.emplace_back(limit);
+        }
+    }
+    module.attr("FORMAT_LIMITS") = nb::tuple(nb::cast(limits));
 
     nb::enum_<TOutcome>(module, "Outcome", "How a conversion ended.")
         .value("DONE", TOutcome::Done, "converted")

@@ -52,7 +52,7 @@ TDocumentResult ConvertDocument(const TCliOptions& options, const TDocumentTask&
         if (result.Outcome == parsetta::TOutcome::Done && std::fflush(stdout) != 0) {
             result.Outcome = parsetta::TOutcome::OutWriteFailed;
         }
-        return {result, {}, {}};
+        return {result, {}, std::string(result.FormatLimit)};
     }
     // A device or named pipe named by -o (/dev/null, a FIFO a reader waits on) is written
     // into as standard output is; the engine would refuse to replace it.

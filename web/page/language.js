@@ -36,10 +36,16 @@ var ParsettaLanguage = (() => {
     });
   }
 
+  const wordsOf = (key) => ParsettaStrings[language][key] ?? ParsettaStrings.en[key];
+
   // The nodes of the text `key`; a key missing in the language falls back to English.
   function text(key, values = {}) {
-    return nodesOf(ParsettaStrings[language][key] ?? ParsettaStrings.en[key], values);
+    return nodesOf(wordsOf(key), values);
   }
+
+  // The text `key` as characters alone, for a title: a run of the other direction is isolated
+  // between LEFT-TO-RIGHT ISOLATE and POP DIRECTIONAL ISOLATE.
+  const plainText = (key) => wordsOf(key).replace(/\[\[(.*?)\]\]/g, '\u2066$1\u2069');
 
   // The nodes of an engine's status line: its translation where the language has one, and
   // always the status itself, exactly as the engine gives it (left to right, in English), so
@@ -72,13 +78,18 @@ var ParsettaLanguage = (() => {
     return wanted.some((tag) => /^fa\b/i.test(tag || '')) ? 'fa' : 'en';
   }
 
-  // Shows the page's own texts (the elements marked data-i18n) in `chosen`.
+  // Shows the page's own texts (the elements marked data-i18n, the titles marked
+  // data-i18n-title, the page's title) in `chosen`.
   function use(chosen) {
     language = chosen;
     document.documentElement.lang = chosen;
     document.documentElement.dir = chosen === 'fa' ? 'rtl' : 'ltr';
+    document.title = plainText('pageTitle');
     for (const element of document.querySelectorAll('[data-i18n]')) {
       element.replaceChildren(...text(element.dataset.i18n));
+    }
+    for (const element of document.querySelectorAll('[data-i18n-title]')) {
+      element.title = plainText(element.dataset.i18nTitle);
     }
   }
 

@@ -5,6 +5,7 @@
 // the engine gives them, after their translation in `statuses` where a language has one.
 var ParsettaStrings = {
   en: {
+    pageTitle: 'Parsetta: Tovarel documents to HTML',
     title: 'Parsetta',
     tagline: 'Tovarel documents (.trd) to Unicode HTML, text, ODT or DOCX, in your browser. Your documents never leave this computer.',
     language: 'Language',
@@ -47,6 +48,7 @@ var ParsettaStrings = {
     workerFailed: 'The converter could not start in this browser: {error}',
   },
   fa: {
+    pageTitle: 'پارستا: سندهای تاورل به [[HTML]]',
     title: 'پارستا',
     tagline: 'تبدیل سندهای تاورل ([[.trd]]) به [[HTML]] یونیکد، متن ساده، [[ODT]] یا [[DOCX]]، در همین مرورگر. سندهای شما از این رایانه بیرون نمی‌روند.',
     language: 'زبان',

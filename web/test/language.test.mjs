@@ -96,6 +96,11 @@ describe('the page in Persian', () => {
     assert.equal(await page.$eval('#progress-text', (element) => element.textContent), '۲ تبدیل شد، ۲ ناموفق');
   });
 
+  test('the page\'s title and the preview\'s are in Persian', async () => {
+    assert.deepEqual(await page.evaluate(() => [document.title, document.querySelector('#preview').title]),
+                     ['پارستا: سندهای تاورل به \u2066HTML\u2069', 'پیش‌نمایش']);
+  });
+
   test('the marker is shown left to right, as it is typed', async () => {
     const [hint] = await shown(page, '[data-i18n="templateHint"]');
     assert.equal(hint.text, 'یک پرونده‌ی HTML که نشانه‌ی <!- farsi -> را دارد، جایی که متن می‌آید.');

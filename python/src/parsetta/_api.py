@@ -137,11 +137,11 @@ def _convert(
     options = native_options(
         to, template, numbers, farsi_yeh, font_sizes, escape_plain, font, digits, plain_encoding
     )
-    outcome, cut_short, output = _parsetta.convert(
+    outcome, cut_short, output, detail = _parsetta.convert(
         data, _template_bytes(template), options, decode
     )
     if outcome != Outcome.DONE:
-        raise error_for(outcome)
+        raise error_for(outcome, detail)
     _warn_if_cut_short(cut_short, None, stacklevel=4)
     assert output is not None
     return output

@@ -4,7 +4,7 @@ from __future__ import annotations
 
 from typing import Optional, Tuple
 
-from ._parsetta import Outcome, status_line, status_text
+from ._parsetta import FORMAT_LIMITS, Outcome, status_line, status_text
 
 
 class ConversionError(Exception):
@@ -44,7 +44,10 @@ class NotTovarelError(ConversionError):
 
 
 class TooLargeError(ConversionError):
-    """The document has 2,147,483,646 bytes (2**31 - 2) or more."""
+    """The document has 2,147,483,646 bytes (2**31 - 2) or more (``TOO_LARGE``), or its text is
+    too large for the format: an odt or docx part would pass 4 GiB (``OUT_WRITE_FAILED``, with
+    the limit in ``detail``: "the document's text is too large for DOCX: its part would pass 4
+    GiB"). Nothing was written."""
 
 
 class NoMarkerError(ConversionError):
@@ -78,4 +81,6 @@ _ERRORS = {
 
 def error_for(outcome: Outcome, detail: str = "", path: Optional[str] = None) -> ConversionError:
     """The exception that reports ``outcome``."""
+    if outcome == Outcome.OUT_WRITE_FAILED and detail in FORMAT_LIMITS:
+        return TooLargeError(outcome, detail, path)
     return _ERRORS.get(outcome, ConversionError)(outcome, detail, path)

@@ -8,6 +8,7 @@ __version__: str
 FORMATS: Tuple[str, ...]
 DIGITS: Tuple[str, ...]
 PLAIN_ENCODINGS: Tuple[str, ...]
+FORMAT_LIMITS: Tuple[str, ...]
 FORMATS_USING: Dict[str, Tuple[str, ...]]
 DEFAULTS: Dict[str, object]
 
@@ -40,7 +41,7 @@ def options(
 ) -> Options: ...
 def convert(
     data: Buffer, template: Optional[Buffer], options: Options, decode: bool
-) -> Tuple[Outcome, bool, Union[str, bytes, None]]: ...
+) -> Tuple[Outcome, bool, Union[str, bytes, None], str]: ...
 def convert_file(
     document: bytes,
     output: bytes,

@@ -6,8 +6,6 @@
 
 namespace parsetta::core {
 namespace {
-constexpr std::uint8_t EndByte = 0x1F;
-constexpr std::uint8_t ModeCode = 0x0F;
 constexpr std::uint8_t FarsiModeByte = 1;
 // Three terminator bytes and the end pair.
 constexpr std::int32_t TerminatorLength = 5;

@@ -91,24 +91,29 @@ std::string XmlCharacters(std::string_view bytes) {
     return characters;
 }
 
+namespace {
+// The reference that stands for `c`, or nothing when it is written as it is.
+std::string_view ReferenceOf(char c) {
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    default:
+        return {};
+    }
+}
+} // namespace
+
 void AppendEscaped(std::string_view text, std::string& out) {
     std::size_t from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        std::string_view reference;
-        switch (text[i]) {
-        case '&':
-            reference = "&amp;";
-            break;
-        case '<':
-            reference = "&lt;";
-            break;
-        case '>':
-            reference = "&gt;";
-            break;
-        case '"':
-            reference = "&quot;";
-            break;
-        default:
+        const std::string_view reference = ReferenceOf(text[i]);
+        if (reference.empty()) {
             continue;
         }
         out.append(text.substr(from, i - from));
@@ -116,6 +121,11 @@ void AppendEscaped(std::string_view text, std::string& out) {
         from = i + 1;
     }
     out.append(text.substr(from));
+}
+
+std::size_t EscapedSize(char c) {
+    const std::string_view reference = ReferenceOf(c);
+    return reference.empty() ? 1 : reference.size();
 }
 
 } // namespace parsetta::core

@@ -42,5 +42,7 @@ std::string XmlCharacters(std::string_view bytes);
 
 // Appends `text` with & < > and " written as XML references.
 void AppendEscaped(std::string_view text, std::string& out);
+// How many bytes `AppendEscaped` writes for `c`.
+std::size_t EscapedSize(char c);
 
 } // namespace parsetta::core

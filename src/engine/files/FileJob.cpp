@@ -120,6 +120,10 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
     }
     if (result.Outcome == TOutcome::OutWriteFailed) {
         FailOutput(result, TOutcome::OutWriteFailed, output->Failure());
+        // Nothing was written: the format's limit is the whole story.
+        if (!result.FormatLimit.empty()) {
+            result.Detail = result.FormatLimit;
+        }
     }
     if (result.Outcome != TOutcome::Done) {
         return nullptr;
