@@ -2,9 +2,12 @@
 #include "CliOptions.h"
 #include "ThreadStacks.h"
 #include "Trd2Html.h"
+#include "UsageMessage.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     // A reader that went away is a failed write to report, not a reason to die unheard.
@@ -14,6 +17,7 @@ int main(int argc, char** argv) {
     TCliOptions options;
     AddCliOptions(app, options);
     try {
+        RefuseSingleDashLongOptions(app, std::vector<std::string>(argv + 1, argv + argc));
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         // --help and --version end here too, successfully.

@@ -163,8 +163,8 @@ def to_text(
     runs, decoded into UTF-8 (one of ``parsetta.PLAIN_ENCODINGS`` or another name Python's
     codecs give it, such as "cp1252" or "latin-1"); None reads them as UTF-8.
     The text is the words alone: no tags, numbers or character references. Plain (Latin) runs
-    are copied as they are; bytes of theirs that are not UTF-8 come back as lone surrogates
-    (errors="surrogateescape"), so ``text.encode("utf-8", "surrogateescape")`` is exactly what
+    are read as UTF-8, each invalid sequence one U+FFFD (as a browser shows the page), so the
+    text never holds a surrogate and ``text.encode("utf-8")`` is exactly what
     ``convert(data, to="text")`` gives.
 
     Raises NotTovarelError, TooLargeError (subclasses of ConversionError); warns with

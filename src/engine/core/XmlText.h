@@ -16,20 +16,24 @@ namespace parsetta::core {
 // allow most of them). A sequence may be split across calls.
 class TUtf8Cleaner {
 public:
-    TUtf8Cleaner() = default;
-    // Reads each byte as a character of the code page whose upper half is `codePage` instead
-    // (none: UTF-8), with the same rules for the characters.
-    explicit TUtf8Cleaner(const TUpperHalf* codePage) : CodePage(codePage) {}
+    // `xml` false keeps U+FFFE and U+FFFF, which are characters outside XML. With `codePage`,
+    // each byte is read as a character of the code page whose upper half it is instead of as
+    // UTF-8, with the same rules for the characters.
+    explicit TUtf8Cleaner(bool xml = true, const TUpperHalf* codePage = nullptr)
+        : Xml(xml), CodePage(codePage) {}
 
     // Appends the characters of `bytes` to `out`; a sequence left incomplete waits for more.
     void Clean(std::string_view bytes, std::string& out);
     // An incomplete sequence left waiting becomes U+FFFD: something else comes between.
     void Interrupt(std::string& out);
+    // Whether an incomplete sequence waits.
+    bool Waiting() const { return Needed != 0; }
 
 private:
     void Emit(std::uint32_t codePoint, std::string& out);
 
-    const TUpperHalf* CodePage = nullptr;
+    bool Xml;
+    const TUpperHalf* CodePage;
     std::uint32_t CodePoint = 0;
     int Needed = 0;
     int Seen = 0;
