@@ -11,7 +11,7 @@ TOfficeWriter::TOfficeWriter(const TConvertOptions& options, const TFontStyles& 
     : Format(format), NumberParagraphs(options.NumberParagraphs), Styles(styles),
       Looks(LooksOf(HtmlStyleTagTable(styles))), Chars{&TextChars(options.FarsiYeh, options.Digits),
                                                        nullptr, &Looks},
-      Cleaner(UpperHalf(options.PlainEncoding)) {}
+      Cleaner(true, UpperHalf(options.PlainEncoding)) {}
 
 TParagraphSink TOfficeWriter::Paragraphs() {
     TParagraphSink sink{[this](bool blank) {

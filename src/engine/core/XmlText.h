@@ -21,6 +21,8 @@ public:
     // UTF-8, with the same rules for the characters.
     explicit TUtf8Cleaner(bool xml = true, const TUpperHalf* codePage = nullptr)
         : Xml(xml), CodePage(codePage) {}
+    // A code page alone would be taken for `xml`.
+    TUtf8Cleaner(const TUpperHalf*) = delete;
 
     // Appends the characters of `bytes` to `out`; a sequence left incomplete waits for more.
     void Clean(std::string_view bytes, std::string& out);
