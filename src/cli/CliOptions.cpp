@@ -1,7 +1,7 @@
 #include "CliOptions.h"
 
-#include "DocumentTree.h"
 #include "UsageMessage.h"
+#include <parsetta/Batch.h>
 
 #include <CLI/CLI.hpp>
 #include <parsetta/Formats.h>
@@ -302,7 +302,7 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                                        "takes one DOCUMENT only; use --output-dir for several");
         }
         if (output->count() > 0 && !options.Documents.empty() &&
-            IsFolderArgument(options.Documents.front())) {
+            parsetta::IsFolderArgument(options.Documents.front())) {
             throw CLI::ValidationError("--output",
                                        "takes one DOCUMENT, not a FOLDER; use --output-dir");
         }
