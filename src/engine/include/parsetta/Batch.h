@@ -30,8 +30,10 @@ struct TBatchOptions {
     // Documents converted at once, at most: fewer where the process's descriptors or address
     // space would not hold them all.
     std::size_t Jobs = 1;
-    // Once set, no further document is started: those running finish (each page whole or
-    // absent) and are reported, the rest are not. None: the batch runs to its end.
+    // Once set, no further document is started and no further group of pages is put in place:
+    // the pages waiting for their commit are discarded (their earlier outputs left as they
+    // were) and only the documents finished before are reported. None: the batch runs to its
+    // end.
     const std::atomic<bool>* Stop = nullptr;
 
     bool ToStandardOutput() const { return OutputFile == "-"; }
