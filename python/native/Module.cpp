@@ -12,12 +12,14 @@
 #include <parsetta/Files.h>
 #include <parsetta/Outcome.h>
 #include <parsetta/OutputName.h>
+#include <parsetta/TextChoices.h>
 #include <parsetta/Zip.h>
 
 #include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "BufferView.h"
 #include "Formats.h"
@@ -40,12 +42,42 @@ TOutputFormat RequireFormat(std::string_view to) {
     throw nb::value_error(("unknown format '" + std::string(to) + "'; known: " + known).c_str());
 }
 
-// `font` is None for the default font of editable documents.
-TConvertOptions MakeOptions(std::string_view to, bool numbers, bool farsiYeh, bool fontSizes,
-                            bool escapePlain, const std::optional<std::string>& font) {
+TDigits RequireDigits(std::string_view name) {
+    if (const std::optional<TDigits> digits = FindDigits(name)) {
+        return *digits;
+    }
+    std::string known;
+    for (const TDigitsName& digits : DigitsNames) {
+        known += (known.empty() ? "'" : ", '") + std::string(digits.Name) + "'";
+    }
+    throw nb::value_error(("unknown digits '" + std::string(name) + "'; known: " + known).c_str());
+}
+
+TPlainEncoding RequirePlainEncoding(std::string_view name) {
+    if (const std::optional<TPlainEncoding> encoding = FindPlainEncoding(name)) {
+        return *encoding;
+    }
+    std::string known;
+    for (const TPlainEncodingName& encoding : PlainEncodingNames) {
+        known += (known.empty() ? "'" : ", '") + std::string(encoding.Name) + "'";
+    }
+    throw nb::value_error(
+        ("unknown plain_encoding '" + std::string(name) + "'; known: " + known).c_str());
+}
+
+// `numbers` is None for the format's own default, `font` for the default font of editable
+// documents, `plainEncoding` for plain runs' bytes as they are.
+TConvertOptions MakeOptions(std::string_view to, std::optional<bool> numbers, bool farsiYeh,
+                            bool fontSizes, bool escapePlain,
+                            const std::optional<std::string>& font, std::string_view digits,
+                            const std::optional<std::string>& plainEncoding) {
     TConvertOptions options;
     options.Format = RequireFormat(to);
-    options.NumberParagraphs = numbers;
+    options.NumberParagraphs = numbers.value_or(FormatInfo(options.Format).NumbersByDefault);
+    options.Digits = RequireDigits(digits);
+    if (plainEncoding) {
+        options.PlainEncoding = RequirePlainEncoding(*plainEncoding);
+    }
     options.FarsiYeh = farsiYeh;
     options.FontSizes = fontSizes;
     options.EscapePlainRuns = escapePlain;
@@ -122,15 +154,23 @@ TFileJob JobWithTemplate(nb::handle templateText, nb::handle templatePath,
     return job;
 }
 
-// (outcome, cut short, detail) of a file job: what the Python half reports.
-nb::tuple FileOutcome(const TFileResult& result) {
-    return nb::make_tuple(
-        result.Outcome, result.CutShort,
-        nb::steal(PyUnicode_DecodeUTF8(result.Detail.data(),
-                                       static_cast<Py_ssize_t>(result.Detail.size()), "replace")));
+// (outcome, cut short, detail, error number or None) of a job: what the Python half reports.
+// Where the status says it all the engine gives no detail; a Python caller is given the
+// system's reason all the same, as an OSError carries it.
+nb::tuple JobOutcome(const TJobResult& job, const std::string& engineDetail, int error) {
+    const std::string detail =
+        engineDetail.empty() && error != 0 ? std::generic_category().message(error) : engineDetail;
+    return nb::make_tuple(job.Outcome, job.CutShort,
+                          nb::steal(PyUnicode_DecodeUTF8(
+                              detail.data(), static_cast<Py_ssize_t>(detail.size()), "replace")),
+                          error != 0 ? nb::cast(error) : nb::none());
 }
 
-// (outcome, cut short, detail).
+nb::tuple FileOutcome(const TFileResult& result) {
+    return JobOutcome(result, result.Detail, result.Error);
+}
+
+// (outcome, cut short, detail, error number or None).
 nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output, nb::handle templateText,
                         nb::handle templatePath, const TConvertOptions& options) {
     TFileJob job = JobWithTemplate(templateText, templatePath, options);
@@ -150,19 +190,16 @@ struct TStopRequest {
     std::atomic<bool> Requested{false};
 };
 
-nb::str DecodedDetail(const std::string& detail) {
-    return nb::steal<nb::str>(
-        PyUnicode_DecodeUTF8(detail.data(), static_cast<Py_ssize_t>(detail.size()), "replace"));
-}
-
 // Plans and runs the batch of `arguments` as trd2html does (parsetta/Batch.h), with the GIL
 // released, until its end or until `stop` is requested. Gives (problems, results): (folder,
 // what) for each folder of the arguments that gave no documents, and for each document
-// (document, output, outcome, cut short, detail, the earlier document whose output it is or
-// None), in the plan's order; those not finished before a stop are left out.
+// (document, output, (outcome, cut short, detail, error number or None), the earlier document
+// whose output it is or None), in the plan's order; those not finished before a stop are left
+// out.
 nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outputDir,
                        nb::handle templateText, nb::handle templatePath,
-                       const TConvertOptions& options, std::size_t jobs, const TStopRequest& stop) {
+                       const TConvertOptions& options, std::size_t jobs,
+                       const TStopRequest& stop) {
     TBatchOptions batch;
     batch.Convert = options;
     batch.Jobs = jobs;
@@ -193,7 +230,11 @@ nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outpu
     const auto bytes = [](const std::string& text) { return nb::bytes(text.data(), text.size()); };
     nb::list problems;
     for (const TFolderProblem& problem : plan.FolderProblems) {
-        problems.append(nb::make_tuple(bytes(problem.Folder), DecodedDetail(problem.What)));
+        problems.append(nb::make_tuple(
+            bytes(problem.Folder),
+            nb::steal(PyUnicode_DecodeUTF8(problem.What.data(),
+                                           static_cast<Py_ssize_t>(problem.What.size()),
+                                           "replace"))));
     }
     nb::list results;
     for (std::size_t i = 0; i < plan.Tasks.size(); ++i) {
@@ -202,10 +243,10 @@ nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outpu
             continue;
         }
         const TDocumentResult& result = *finished[i];
-        results.append(nb::make_tuple(bytes(task.Document), bytes(task.OutFile), result.Job.Outcome,
-                                      result.Job.CutShort, DecodedDetail(result.Detail),
-                                      task.ConflictsWith.empty() ? nb::object(nb::none())
-                                                                 : bytes(task.ConflictsWith)));
+        results.append(nb::make_tuple(
+            bytes(task.Document), bytes(task.OutFile),
+            JobOutcome(result.Job, result.Detail, result.Error),
+            task.ConflictsWith.empty() ? nb::object(nb::none()) : bytes(task.ConflictsWith)));
     }
     return nb::make_tuple(problems, results);
 }
@@ -234,17 +275,35 @@ NB_MODULE(_parsetta, module) {
     module.doc() = "The native half of parsetta; use the functions of the parsetta package.";
     module.attr("__version__") = PARSETTA_VERSION;
     module.attr("FORMATS") = nb::tuple(nb::cast(FormatNames()));
+    std::vector<std::string> digitsNames;
+    for (const TDigitsName& digits : DigitsNames) {
+        digitsNames.emplace_back(digits.Name);
+    }
+    module.attr("DIGITS") = nb::tuple(nb::cast(digitsNames));
+    std::vector<std::string> encodingNames;
+    for (const TPlainEncodingName& encoding : PlainEncodingNames) {
+        encodingNames.emplace_back(encoding.Name);
+    }
+    module.attr("PLAIN_ENCODINGS") = nb::tuple(nb::cast(encodingNames));
     // The engine's defaults, which the package's signatures give (tests/test_defaults.py);
     // font None is `DefaultOfficeFont`.
     const TConvertOptions defaults;
     nb::dict defaultOptions;
     defaultOptions["to"] = std::string(FormatInfo(defaults.Format).Name);
-    defaultOptions["numbers"] = defaults.NumberParagraphs;
+    // None: each format's own (numbers in HTML, none in the editable documents).
+    defaultOptions["numbers"] = nb::none();
     defaultOptions["farsi_yeh"] = defaults.FarsiYeh;
     defaultOptions["font_sizes"] = defaults.FontSizes;
     defaultOptions["escape_plain"] = defaults.EscapePlainRuns;
     defaultOptions["font"] =
         defaults.Font == DefaultOfficeFont ? nb::none() : nb::cast(defaults.Font);
+    defaultOptions["digits"] =
+        std::string(DigitsNames[static_cast<std::size_t>(defaults.Digits)].Name);
+    // None: plain runs' bytes as they are.
+    defaultOptions["plain_encoding"] =
+        defaults.PlainEncoding == TPlainEncoding::AsIs
+            ? nb::none()
+            : nb::cast(std::string(PlainEncodingName(defaults.PlainEncoding)));
     module.attr("DEFAULTS") = defaultOptions;
     // The options that only some formats take, each with the names of those formats.
     nb::dict formatsUsing;
@@ -286,8 +345,8 @@ NB_MODULE(_parsetta, module) {
                "The status text of an outcome on one line, as a message.");
     nb::class_<TConvertOptions>(module, "Options",
                                 "A conversion's options, made by options() and passed whole.");
-    module.def("options", &MakeOptions, "to"_a, "numbers"_a, "farsi_yeh"_a, "font_sizes"_a,
-               "escape_plain"_a, "font"_a.none(),
+    module.def("options", &MakeOptions, "to"_a, "numbers"_a.none(), "farsi_yeh"_a, "font_sizes"_a,
+               "escape_plain"_a, "font"_a.none(), "digits"_a, "plain_encoding"_a.none(),
                "The options of a conversion; ValueError for an unknown format or a font name that "
                "cannot be used.");
     module.def("convert", &Convert, "data"_a, "template"_a.none(), "options"_a, "decode"_a,
@@ -305,7 +364,8 @@ NB_MODULE(_parsetta, module) {
             "is_set", [](const TStopRequest& stop) { return stop.Requested.load(); },
             "Whether the stop was asked for.");
     module.def("convert_batch", &ConvertBatch, "arguments"_a, "output_dir"_a.none(),
-               "template_text"_a.none(), "template_path"_a.none(), "options"_a, "jobs"_a, "stop"_a,
+               "template_text"_a.none(), "template_path"_a.none(), "options"_a, "jobs"_a,
+               "stop"_a,
                "Plans and converts the batch of DOCUMENT and FOLDER arguments as trd2html does, "
                "until its end or until `stop` is set; the GIL is released meanwhile.");
     module.def("output_path_for", &OutputPath, "document"_a, "to"_a,

@@ -8,12 +8,12 @@ import dataclasses
 import os
 import pathlib
 from concurrent.futures import ThreadPoolExecutor, wait
-from typing import TYPE_CHECKING, Iterable, List, Optional, Union
+from typing import TYPE_CHECKING, Iterable, List, Optional, Tuple, Union
 
 from . import _parsetta
 from ._api import native_options, path_bytes, template_args
-from ._errors import ConversionError, error_for
-from ._parsetta import Outcome, status_text
+from ._errors import ConversionError, error_for, failed_file
+from ._parsetta import Outcome, status_line
 
 if TYPE_CHECKING:
     from ._api import PathArg
@@ -31,7 +31,9 @@ class Result:
     goes (written when ``ok``; otherwise an earlier file there is left as it was), ``outcome``
     the :class:`Outcome`, ``cut_short`` whether the document ended before its end mark (it was
     converted all the same), ``detail`` what the status alone does not say (the system's
-    reason), or ``""``.
+    reason), or ``""``. A failure about a file has the :class:`FileError`'s ``errno`` (the
+    system's error number where it gave one) and ``filename`` (the document, the template or
+    the output); both are None otherwise.
     """
 
     path: str
@@ -39,6 +41,8 @@ class Result:
     outcome: Outcome
     cut_short: bool
     detail: str
+    errno: Optional[int] = None
+    filename: Optional[str] = None
 
     @property
     def ok(self) -> bool:
@@ -47,15 +51,16 @@ class Result:
 
     @property
     def status(self) -> str:
-        """The exact status text, as trd2html reports it (``"   DONE!"`` when ``ok``)."""
-        return status_text(self.outcome)
+        """The status text as trd2html prints it, as :class:`ConversionError`'s (``"DONE!"``
+        when ``ok``)."""
+        return status_line(self.outcome)
 
     @property
     def error(self) -> Optional[ConversionError]:
         """The exception :func:`convert_file` would have raised, or None when ``ok``."""
         if self.ok:
             return None
-        return error_for(self.outcome, self.detail, self.path)
+        return error_for(self.outcome, self.detail, self.path, self.errno, self.filename)
 
 
 def convert_files(
@@ -64,11 +69,13 @@ def convert_files(
     *,
     to: str = "html",
     template: Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]", None] = None,
-    numbers: bool = True,
+    numbers: Optional[bool] = None,
     farsi_yeh: bool = False,
     font_sizes: bool = False,
     escape_plain: bool = False,
     font: Optional[str] = None,
+    digits: str = "arabic",
+    plain_encoding: Optional[str] = None,
     jobs: Optional[int] = None,
 ) -> List[Result]:
     """Converts every document in ``paths`` to a file, as ``trd2html [-d output_dir] PATHS...``
@@ -104,7 +111,9 @@ def convert_files(
     are discarded (their earlier outputs left as they were), and KeyboardInterrupt reaches the
     caller once no thread of the batch is left; the pages already in place stay.
     """
-    options = native_options(to, template, numbers, farsi_yeh, font_sizes, escape_plain, font)
+    options = native_options(
+        to, template, numbers, farsi_yeh, font_sizes, escape_plain, font, digits, plain_encoding
+    )
     arguments = [path_bytes(path) for path in paths]
     folder = None if output_dir is None else path_bytes(output_dir)
     template_text, template_path = template_args(template)
@@ -138,16 +147,20 @@ def convert_files(
     finally:
         pool.shutdown()
 
+    shown_template = None if template_path is None else os.fsdecode(template_path)
     results = [
         Result(os.fsdecode(path), pathlib.Path(os.fsdecode(path)), Outcome.TRD_OPEN_FAILED,
                False, what)
         for path, what in problems
     ]
-    for document, output, outcome, cut_short, detail, earlier in documents:
+    for document, output, outcome, earlier in documents:
+        shown, shown_output = os.fsdecode(document), os.fsdecode(output)
         if earlier is not None:
             # Not converted: its output is an earlier document's, as trd2html reports it.
-            outcome = Outcome.REPLACES_INPUT
-            detail = f"{os.fsdecode(output)} is already the output of {os.fsdecode(earlier)}"
-        results.append(Result(os.fsdecode(document), pathlib.Path(os.fsdecode(output)), outcome,
-                              cut_short, detail))
+            detail = f"{shown_output} is already the output of {os.fsdecode(earlier)}"
+            results.append(Result(shown, pathlib.Path(shown_output), Outcome.REPLACES_INPUT,
+                                  False, detail))
+            continue
+        filename = failed_file(outcome[0], shown, shown_template, shown_output)
+        results.append(Result(shown, pathlib.Path(shown_output), *outcome, filename))
     return results

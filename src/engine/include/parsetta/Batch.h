@@ -116,6 +116,8 @@ struct TDocumentResult {
     // What the engine's status alone does not say (a rename refused, a pipe without a reader);
     // empty when the status says it all.
     std::string Detail;
+    // The system's error number behind a failure where it gave one (`TFileResult::Error`).
+    int Error = 0;
     // The system's reason when the output is in place but its folder could not be flushed to
     // the disk (a warning, not a failure); empty otherwise.
     std::string FolderNotFlushed = {};
