@@ -198,8 +198,7 @@ struct TStopRequest {
 // out.
 nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outputDir,
                        nb::handle templateText, nb::handle templatePath,
-                       const TConvertOptions& options, std::size_t jobs,
-                       const TStopRequest& stop) {
+                       const TConvertOptions& options, std::size_t jobs, const TStopRequest& stop) {
     TBatchOptions batch;
     batch.Convert = options;
     batch.Jobs = jobs;
@@ -232,9 +231,8 @@ nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outpu
     for (const TFolderProblem& problem : plan.FolderProblems) {
         problems.append(nb::make_tuple(
             bytes(problem.Folder),
-            nb::steal(PyUnicode_DecodeUTF8(problem.What.data(),
-                                           static_cast<Py_ssize_t>(problem.What.size()),
-                                           "replace"))));
+            nb::steal(PyUnicode_DecodeUTF8(
+                problem.What.data(), static_cast<Py_ssize_t>(problem.What.size()), "replace"))));
     }
     nb::list results;
     for (std::size_t i = 0; i < plan.Tasks.size(); ++i) {
@@ -243,10 +241,10 @@ nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outpu
             continue;
         }
         const TDocumentResult& result = *finished[i];
-        results.append(nb::make_tuple(
-            bytes(task.Document), bytes(task.OutFile),
-            JobOutcome(result.Job, result.Detail, result.Error),
-            task.ConflictsWith.empty() ? nb::object(nb::none()) : bytes(task.ConflictsWith)));
+        results.append(nb::make_tuple(bytes(task.Document), bytes(task.OutFile),
+                                      JobOutcome(result.Job, result.Detail, result.Error),
+                                      task.ConflictsWith.empty() ? nb::object(nb::none())
+                                                                 : bytes(task.ConflictsWith)));
     }
     return nb::make_tuple(problems, results);
 }
@@ -364,8 +362,7 @@ NB_MODULE(_parsetta, module) {
             "is_set", [](const TStopRequest& stop) { return stop.Requested.load(); },
             "Whether the stop was asked for.");
     module.def("convert_batch", &ConvertBatch, "arguments"_a, "output_dir"_a.none(),
-               "template_text"_a.none(), "template_path"_a.none(), "options"_a, "jobs"_a,
-               "stop"_a,
+               "template_text"_a.none(), "template_path"_a.none(), "options"_a, "jobs"_a, "stop"_a,
                "Plans and converts the batch of DOCUMENT and FOLDER arguments as trd2html does, "
                "until its end or until `stop` is set; the GIL is released meanwhile.");
     module.def("output_path_for", &OutputPath, "document"_a, "to"_a,

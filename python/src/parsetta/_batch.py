@@ -8,7 +8,7 @@ import dataclasses
 import os
 import pathlib
 from concurrent.futures import ThreadPoolExecutor, wait
-from typing import TYPE_CHECKING, Iterable, List, Optional, Tuple, Union
+from typing import TYPE_CHECKING, Iterable, List, Optional, Union
 
 from . import _parsetta
 from ._api import native_options, path_bytes, template_args
