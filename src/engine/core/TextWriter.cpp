@@ -10,10 +10,4 @@ TTextWriter::TTextWriter(const TConvertOptions& options, const TFontStyles& styl
                                                        &Looks, &NoTags, true},
       Out(out) {}
 
-TParagraphSink TTextWriter::Paragraphs() {
-    return {[](bool) {},     [this](std::string_view bytes) { Out.Append(bytes); },
-            [](int, int) {}, [this] { Out.Append("\n"); },
-            nullptr,         &Out};
-}
-
 } // namespace parsetta::core
