@@ -51,7 +51,10 @@ has_flags avx512f avx512bw avx512vbmi avx512_vbmi2 bmi1 bmi2 popcnt && decoder_p
 # Said before and after the run, so that a run here is never taken for one that covered them all.
 missing_paths=()
 for path in avx2 avx512; do
-  [[ " ${decoder_paths[*]} " == *" $path "* ]] || missing_paths+=("$path")
+  if [[ " ${decoder_paths[*]} " != *" $path "* ]]; then
+    echo "== differential_fuzzer-$path: skipped, this processor lacks the path"
+    missing_paths+=("$path")
+  fi
 done
 decoder_line="the differential fuzzer runs on the decoder's paths: ${decoder_paths[*]}"
 if [ ${#missing_paths[@]} -gt 0 ]; then

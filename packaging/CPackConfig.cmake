@@ -7,15 +7,18 @@ set(CPACK_PACKAGE_NAME parsetta)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${PARSETTA_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "converter of Tovarel documents (.trd) into Unicode HTML")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "converter of Tovarel documents (.trd) into Unicode HTML, text, ODT, DOCX")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Parsetta turns documents of the Tovarel word processor (.trd files: Persian\n"
   "text in an 8-bit character set of its own, with fonts and styles) into clean\n"
-  "UTF-8 HTML pages that any web browser shows.\n"
+  "Unicode: UTF-8 HTML pages that any web browser shows, UTF-8 text, and\n"
+  "editable documents (OpenDocument text and Word).\n"
   "\n"
-  "It comes as two programs: trd2html, a command-line converter for one document\n"
-  "or a whole archive, and parsetta, a small one-window desktop tool. File\n"
-  "managers offer Parsetta for .trd documents.")
+  "It comes as two programs: trd2html, a command-line converter into any of\n"
+  "these for one document or a whole archive, and parsetta, a small one-window\n"
+  "desktop tool that makes HTML pages. File managers offer Parsetta for .trd\n"
+  "documents.")
 # The package holds what the install rules name (the programs and their data; the tests, the
 # benchmarks and the fuzzers have none), with the programs stripped.
 set(CPACK_STRIP_FILES ON)

@@ -5,11 +5,13 @@
 # read for the C library's file functions, which <cstdio> declares along with harmless ones.
 # (The C library's own internals, such as sys/cdefs.h, come with any standard header and are
 # no interface of ours.)
-#   usage: check-core-portable.sh COMPILER INCLUDE_DIR SOURCE...
+#   usage: check-core-portable.sh COMPILER INCLUDE_DIR GENERATED_DIR SOURCE...
+# (GENERATED_DIR: the headers the build makes for the core.)
 set -euo pipefail
 compiler=$1
 include_dir=$2
-shift 2
+generated_dir=$3
+shift 3
 engine_dir=$(cd "$include_dir/.." && pwd)
 
 os_headers='(^|/)((unistd|fcntl|windows|io|direct|dirent|pthread|sys/stat|sys/mman|sys/file)\.h|fstream|thread|filesystem)$'
@@ -17,7 +19,13 @@ file_functions='(^|[^[:alnum:]_.>])(std::)?(fopen|freopen|fdopen|fclose|fread|fw
 
 status=0
 for source in "$@"; do
-  files=$("$compiler" -std=c++20 -I "$include_dir" -M "$source" | tr ' \\' '\n\n' | grep -v -e '^$' -e ':$' || true)
+  # A source the compiler cannot read proves nothing: that fails the check.
+  if ! dependencies=$("$compiler" -std=c++20 -I "$include_dir" -I "$generated_dir" -M "$source"); then
+    echo "$source: the compiler could not list its headers"
+    status=1
+    continue
+  fi
+  files=$(tr ' \\' '\n\n' <<<"$dependencies" | grep -v -e '^$' -e ':$' || true)
   found=$(grep -E "$os_headers" <<<"$files" || true)
   if [ -n "$found" ]; then
     echo "$source reaches operating-system headers:"

@@ -1,26 +1,73 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds, and runs every test: the optimised build and its Debian
-# package, a short fuzzing run, the browser page in headless Chromium, and the whole suite once
-# more under AddressSanitizer and UBSan.
+# Installs what the stages need, builds, and runs them; without a stage, every stage in this
+# order (what CI runs):
+#   release  the optimised build and its suite (all but LibreOffice's check)
+#   package  its Debian package, built and checked (scripts/check-package.sh)
+#   fuzz     a short fuzzing run (PARSETTA_FUZZ_SECONDS seconds a fuzzer, 20 unless set)
+#   office   the editable documents opened by LibreOffice and read back by other readers
+#   python   the Python package, its wheel in a new virtual environment
+#   web      the browser page in headless Chromium
+#   asan     the whole suite again under AddressSanitizer and UBSan
+#   usage: scripts/test.sh [STAGE...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+all_stages=(release package fuzz office python web asan)
+for stage in "$@"; do
+  if [[ " ${all_stages[*]} " != *" $stage "* ]]; then
+    echo "usage: $0 [STAGE...]; stages: ${all_stages[*]}" >&2
+    exit 2
+  fi
+done
+stages=("$@")
+if [ $# -eq 0 ]; then
+  stages=("${all_stages[@]}")
+  bash scripts/install-deps.sh
+else
+  bash scripts/install-deps.sh "${stages[@]}"
+fi
 jobs=$(nproc)
 
-cmake --preset release
-cmake --build --preset release -j "$jobs"
-bash scripts/check-package.sh build/release
-cmake --preset asan
-cmake --build --preset asan -j "$jobs"
+release_built=false
+build_release() {
+  if ! $release_built; then
+    cmake --preset release
+    cmake --build --preset release -j "$jobs"
+    release_built=true
+  fi
+}
 
-if [ -x fuzz/run.sh ]; then
-  bash fuzz/run.sh "${PARSETTA_FUZZ_SECONDS:-20}"
-fi
-
-ctest --preset release -j "$jobs"
-# The Python package: its wheel in a new virtual environment, against the release build.
-bash python/test.sh build/release
-# The browser page against the release build's trd2html.
-bash web/test.sh
-ctest --preset asan -j "$jobs"
+for stage in "${stages[@]}"; do
+  echo "== scripts/test.sh: $stage"
+  case $stage in
+  release)
+    build_release
+    ctest --preset release -j "$jobs" --label-exclude office
+    ;;
+  package)
+    build_release
+    bash scripts/check-package.sh build/release
+    ;;
+  fuzz)
+    bash fuzz/run.sh "${PARSETTA_FUZZ_SECONDS:-20}"
+    ;;
+  office)
+    build_release
+    ctest --preset release -j "$jobs" --label-regex office --no-tests=error
+    ;;
+  python)
+    # Against the release build's trd2html.
+    build_release
+    bash python/test.sh build/release
+    ;;
+  web)
+    # Against the release build's trd2html, which it builds.
+    bash web/test.sh
+    ;;
+  asan)
+    cmake --preset asan
+    cmake --build --preset asan -j "$jobs"
+    ctest --preset asan -j "$jobs"
+    ;;
+  esac
+done

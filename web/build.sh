@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh web
+bash scripts/install-deps.sh page
 (cd web && npm ci --no-audit --no-fund)
 # Debian's Emscripten finds its acorn in /usr/share/nodejs, where a Node.js from elsewhere does
 # not look; the preset sets NODE_PATH for the build, this for the configure step's checks too.

@@ -11,4 +11,4 @@ fi
 cmake --build --preset release -j "$(nproc)" --target trd2html make_bench_documents make_web_test_documents
 node build/wasm/web/simd_memchr_test.js
 cd web
-node --test --test-concurrency=1 test/page.test.mjs
+node --test --test-concurrency=1 test/*.test.mjs

@@ -13,6 +13,7 @@
 #include <parsetta/OutputName.h>
 #include <parsetta/Zip.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ TConvertOptions MakeOptions(std::string_view to, bool numbers, bool farsiYeh, bo
     options.FontSizes = fontSizes;
     options.EscapePlainRuns = escapePlain;
     if (font) {
+        if (const std::string problem = FontNameProblem(*font); !problem.empty()) {
+            throw nb::value_error(("font: " + problem).c_str());
+        }
         options.Font = *font;
     }
     return options;
@@ -137,12 +141,21 @@ nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output, nb::
     return FileOutcome(result);
 }
 
+// Set by the caller's thread (on Ctrl-C) and read, without the GIL, by the threads converting
+// groups, between one page and the next.
+struct TStopRequest {
+    std::atomic<bool> Requested{false};
+};
+
 // Converts documents[i] into outputs[i] in one group, from the first on, until the group is full
 // or the documents run out, then commits it: one flush for the whole group. The results, one
-// (outcome, cut short, detail) per document converted, say how many were taken.
+// (outcome, cut short, detail) per document converted, say how many were taken. Once `stop` is
+// requested no page is started: the group is discarded, replacing no output, and nothing is
+// taken.
 std::vector<nb::tuple> ConvertGroup(const std::vector<nb::bytes>& documents,
                                     const std::vector<nb::bytes>& outputs, nb::handle templateText,
-                                    nb::handle templatePath, const TConvertOptions& options) {
+                                    nb::handle templatePath, const TConvertOptions& options,
+                                    const TStopRequest& stop) {
     if (documents.size() != outputs.size()) {
         throw nb::value_error("as many outputs as documents are needed");
     }
@@ -156,12 +169,14 @@ std::vector<nb::tuple> ConvertGroup(const std::vector<nb::bytes>& documents,
     {
         nb::gil_scoped_release unlocked;
         TOutputGroup group;
-        for (std::size_t i = 0; i < paths.size() && !group.Full(); ++i) {
+        for (std::size_t i = 0; i < paths.size() && !group.Full() && !stop.Requested; ++i) {
             job.Document = std::move(paths[i].first);
             job.Output = std::move(paths[i].second);
             group.Add(job, options);
         }
-        results = group.Commit();
+        if (!stop.Requested) {
+            results = group.Commit();
+        }
     }
     std::vector<nb::tuple> outcomes;
     outcomes.reserve(results.size());
@@ -195,6 +210,18 @@ NB_MODULE(_parsetta, module) {
     module.doc() = "The native half of parsetta; use the functions of the parsetta package.";
     module.attr("__version__") = PARSETTA_VERSION;
     module.attr("FORMATS") = nb::tuple(nb::cast(FormatNames()));
+    // The engine's defaults, which the package's signatures give (tests/test_defaults.py);
+    // font None is `DefaultOfficeFont`.
+    const TConvertOptions defaults;
+    nb::dict defaultOptions;
+    defaultOptions["to"] = std::string(FormatInfo(defaults.Format).Name);
+    defaultOptions["numbers"] = defaults.NumberParagraphs;
+    defaultOptions["farsi_yeh"] = defaults.FarsiYeh;
+    defaultOptions["font_sizes"] = defaults.FontSizes;
+    defaultOptions["escape_plain"] = defaults.EscapePlainRuns;
+    defaultOptions["font"] =
+        defaults.Font == DefaultOfficeFont ? nb::none() : nb::cast(defaults.Font);
+    module.attr("DEFAULTS") = defaultOptions;
     // The options that only some formats take, each with the names of those formats.
     nb::dict formatsUsing;
     formatsUsing["template"] = nb::tuple(
@@ -229,16 +256,26 @@ NB_MODULE(_parsetta, module) {
                                 "A conversion's options, made by options() and passed whole.");
     module.def("options", &MakeOptions, "to"_a, "numbers"_a, "farsi_yeh"_a, "font_sizes"_a,
                "escape_plain"_a, "font"_a.none(),
-               "The options of a conversion; ValueError for an unknown format.");
+               "The options of a conversion; ValueError for an unknown format or a font name that "
+               "cannot be used.");
     module.def("convert", &Convert, "data"_a, "template"_a.none(), "options"_a, "decode"_a,
                "Converts a document held in a buffer; the GIL is released meanwhile.");
     module.def("convert_file", &ConvertFileAt, "document"_a, "output"_a, "template_text"_a.none(),
                "template_path"_a.none(), "options"_a,
                "Converts a file, replacing the output atomically; the GIL is released meanwhile.");
+    nb::class_<TStopRequest>(module, "StopRequest",
+                             "Asks the groups of a batch to stop after the page each is on.")
+        .def(nb::init<>())
+        .def(
+            "set", [](TStopRequest& stop) { stop.Requested = true; },
+            "No group starts another page; those running are discarded.")
+        .def(
+            "is_set", [](const TStopRequest& stop) { return stop.Requested.load(); },
+            "Whether the stop was asked for.");
     module.def("convert_group", &ConvertGroup, "documents"_a, "outputs"_a, "template_text"_a.none(),
-               "template_path"_a.none(), "options"_a,
-               "Converts files as one group committed together, up to the group's limits; the "
-               "GIL is released meanwhile.");
+               "template_path"_a.none(), "options"_a, "stop"_a,
+               "Converts files as one group committed together, up to the group's limits or "
+               "until `stop` is set; the GIL is released meanwhile.");
     module.def("output_path_for", &OutputPath, "document"_a, "to"_a,
                "The output path trd2html gives a document's path (as bytes).");
 }

@@ -10,7 +10,7 @@ from __future__ import annotations
 import os
 import pathlib
 import subprocess
-from typing import Dict, List, Sequence
+from typing import Callable, Dict, List, Sequence
 
 import pytest
 
@@ -54,17 +54,25 @@ def trd2html_path() -> pathlib.Path:
 
 
 @pytest.fixture(scope="session")
-def documents(tmp_path_factory: pytest.TempPathFactory) -> Dict[str, bytes]:
-    """Every test document by name: the generated ones and the bundled sample."""
+def make_document(tmp_path_factory: pytest.TempPathFactory) -> Callable[[bytes], bytes]:
+    """The document that make-sample builds from a readable source."""
     make_sample = _tool("PARSETTA_MAKE_SAMPLE", "build/release/examples/make-sample")
-    folder = tmp_path_factory.mktemp("documents")
+    folder = tmp_path_factory.mktemp("sources")
+
+    def make(source: bytes) -> bytes:
+        (folder / "source.txt").write_bytes(source)
+        subprocess.run([make_sample, folder / "source.txt", folder / "made.trd"], check=True)
+        return (folder / "made.trd").read_bytes()
+
+    return make
+
+
+@pytest.fixture(scope="session")
+def documents(make_document: Callable[[bytes], bytes]) -> Dict[str, bytes]:
+    """Every test document by name: the generated ones and the bundled sample."""
     made = {"sample": SAMPLE.read_bytes()}
     for name, source in SOURCES.items():
-        (folder / f"{name}.txt").write_bytes(source)
-        subprocess.run(
-            [make_sample, folder / f"{name}.txt", folder / f"{name}.trd"], check=True
-        )
-        made[name] = (folder / f"{name}.trd").read_bytes()
+        made[name] = make_document(source)
     return made
 
 

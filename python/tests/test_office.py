@@ -6,8 +6,10 @@ from __future__ import annotations
 import io
 import itertools
 import pathlib
+import re
 import zipfile
 from typing import Dict, List, Optional
+from xml.etree import ElementTree
 
 import pytest
 
@@ -94,3 +96,44 @@ def test_options_the_format_would_ignore_are_refused(
         with pytest.raises(ValueError):
             call()
     assert sorted(p.name for p in tmp_path.iterdir()) == ["in.trd", "t.htm"]
+
+
+# Font names the editable documents cannot hold as they are: refused as trd2html refuses them,
+# with the engine's reason, before anything is written.
+BAD_FONTS = {
+    "empty": ("", "font: the name is empty"),
+    "a control character": ("a\x01b", "font: the name holds a control character"),
+    "a line feed": ("two\nlines", "font: the name holds a control character"),
+    "U+FFFE": ("x\ufffe", "font: the name holds a control character, U+FFFE or U+FFFF"),
+    "a C1 control": ("next\x85line", "font: the name holds a control character"),
+}
+
+
+@pytest.mark.parametrize("case", BAD_FONTS)
+def test_font_names_xml_cannot_hold_are_refused(
+    documents: Dict[str, bytes], trd2html: Trd2Html, tmp_path: pathlib.Path, case: str
+) -> None:
+    font, message = BAD_FONTS[case]
+    (tmp_path / "in.trd").write_bytes(documents["bare"])
+    assert trd2html.run(["--to", "docx", "--font", font, "in.trd"], tmp_path).returncode == 2
+    for to in OFFICE:
+        for call in (
+            lambda: parsetta.convert(documents["bare"], to=to, font=font),
+            lambda: parsetta.convert_file(tmp_path / "in.trd", to=to, font=font),
+            lambda: parsetta.convert_files([tmp_path / "in.trd"], to=to, font=font),
+        ):
+            with pytest.raises(ValueError, match=re.escape(message)):
+                call()
+    assert [p.name for p in tmp_path.iterdir()] == ["in.trd"]
+
+
+@pytest.mark.parametrize("to", OFFICE)
+def test_a_font_name_with_markup_and_persian_keeps_the_styles_well_formed(
+    documents: Dict[str, bytes], to: str
+) -> None:
+    font = 'Vazir & <Co> "Sans" وزیر'
+    package = zipfile.ZipFile(io.BytesIO(parsetta.convert(documents["sample"], to=to, font=font)))
+    part = "styles.xml" if to == "odt" else "word/styles.xml"
+    styles = ElementTree.fromstring(package.read(part))
+    named = {value for element in styles.iter() for value in element.attrib.values()}
+    assert font in named

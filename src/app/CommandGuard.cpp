@@ -1,10 +1,7 @@
 #include "CommandGuard.h"
 
-#include <QApplication>
-
 #include "MessageBox.h"
 
 void ShowFailure(const std::exception& failure) {
-    TMessageBox::Show(nullptr, QApplication::applicationName(),
-                      QString::fromLocal8Bit(failure.what()), QMessageBox::Ok);
+    TMessageBox::Show("Parsetta", failure.what(), TMessageBox::TButtons::Ok);
 }

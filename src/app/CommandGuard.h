@@ -1,11 +1,11 @@
-// Failures raised inside the window's commands. Qt cannot carry an exception through its event
-// handling, so each command catches its own: the failure is shown in a message box and the
-// window stays open.
+// Failures raised inside the window's commands. No toolkit carries an exception through its
+// event handling, so each command catches its own: the failure is shown in a message box,
+// captioned with the program's name, and the window stays open.
 #pragma once
 
 #include <exception>
 
-// A modal box with the failure's message, captioned with the application's name.
+// A modal box with the failure's message.
 void ShowFailure(const std::exception& failure);
 
 // Runs `command`; a failure it raises is shown, not passed on.
@@ -17,7 +17,7 @@ template <typename TCommand> void RunGuarded(TCommand&& command) {
     }
 }
 
-// `command` of `owner` as a guarded handler for a signal.
+// `command` of `owner` as a guarded handler for a control's event.
 template <typename TOwner> auto Guarded(TOwner* owner, void (TOwner::*command)()) {
     return [owner, command] { RunGuarded([owner, command] { (owner->*command)(); }); };
 }

@@ -1,60 +1,54 @@
 // The Parsetta window: the user names a TRD document and an HTML template, sets three options
 // and presses "Go!" to convert.
 //
-// The unit is split by job, all files sharing this header:
-//   ConvertUnit1.cpp          the window, its controls and its commands
+// The window's rules are written once, over the controls of Controls.h, and know no toolkit; a
+// binding (Qt on Linux) makes the controls real. The unit is split by job, all files sharing
+// this header:
+//   ConvertUnit1.cpp          the window's design, its commands and the choice of a file
 //   ConvertUnit1Settings.cpp  reading and writing convert.ini (its text: SettingsText.h)
 //   ConvertUnit1Link.cpp      the web-site link
 //
-// Paths are byte strings (std::string), converted to and from the controls' texts with the
-// file-name encoding of the system, so that any file name the system accepts survives.
+// Paths are byte strings (std::string), as the system stores them and the controls hold them.
 #pragma once
 
-#include <QWidget>
 #include <string>
 #include <string_view>
 
+#include "Controls.h"
+#include "OpenDialog.h"
 #include <parsetta/Converter.h>
 
-class QCheckBox;
-class QColor;
-class QDragEnterEvent;
-class QDropEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
-class TLinkPanel;
-class TOpenDialog;
-
-class TForm1 : public QWidget {
-    Q_OBJECT
-
+class TForm1 {
 public:
     // The author's web site, opened by `Panel1Click`; the panel shows its host name.
     static constexpr std::string_view SiteAddress = "http://www.kestrand.com/";
 
     // Builds the window with its design values and loads convert.ini, which may show a
     // "File Error" box before the window is shown.
-    explicit TForm1(QWidget* parent = nullptr);
+    TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
-    // Controls; each one's objectName is its member name.
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* edTRD = nullptr;
-    QLineEdit* edHTML = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    TOpenDialog* OpenDialog1 = nullptr;
-    QPushButton* GoButton = nullptr;
-    TLinkPanel* Panel1 = nullptr;
+    // The window itself; made first, so that it outlives its controls.
+    TForm Form;
+
+    // Controls, in the order of the design.
+    TLabel Label1;
+    TLabel Label2;
+    TEdit edTRD;
+    TEdit edHTML;
+    TSpeedButton SpeedButton1;
+    TSpeedButton SpeedButton2;
+    TOpenDialog OpenDialog1;
+    TButton GoButton;
+    TPanel Panel1;
     // "Use Farsi YEH": the Farsi form of YEH instead of the Arabic forms.
-    QCheckBox* CheckBox2 = nullptr;
+    TCheckBox CheckBox2;
     // "Ignore font size": the documents' font sizes are left out.
-    QCheckBox* CheckBox3 = nullptr;
+    TCheckBox CheckBox3;
     // "Insert paragraph number": a number before each paragraph instead of "<p>".
-    QCheckBox* CheckBox1 = nullptr;
-    QLabel* Label3 = nullptr;
+    TCheckBox CheckBox1;
+    TLabel Label3;
 
     // Commands.
     void SpeedButton1Click();
@@ -86,26 +80,17 @@ public:
     std::string ExampleDir;
     TConverter DocConverter;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
 private:
-    void BuildWindow();
-    void BuildControls();
-    void SetTabOrder();
     void ConnectHandlers();
 
     // Runs `OpenDialog1` in `initialDir` with `filter`; true when the user confirmed a file.
     bool RunOpenDialog(const std::string& initialDir, const char* filter);
     // What a confirmed template choice does, from the dialog or a drop.
     void ChooseTemplate(const std::string& path);
-    void TakeChosenFile(const std::string& path, std::string& dir, QLineEdit* edit);
+    // A dropped file goes to the box of its kind.
+    void ChooseDropped(const std::string& path);
+    static void TakeChosenFile(const std::string& path, std::string& dir, TEdit& edit);
     // The file a box names: its trimmed text after `dir`, or that text alone when it is a full
     // path.
-    static std::string TypedPath(const std::string& dir, const QLineEdit* edit);
-
-    void SetStatus(const QString& text);
-    static void SetEditColor(QLineEdit* edit, const QColor& color);
+    static std::string TypedPath(const std::string& dir, const TEdit& edit);
 };

@@ -1,7 +1,5 @@
 // convert.ini: the last document, the last template and the three options, kept from one run
 // to the next in the start-up directory.
-#include <QCheckBox>
-#include <QLineEdit>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -21,7 +19,9 @@ constexpr char CannotFind[] = "Can't find file: convert.ini.";
 constexpr char CannotOpen[] = "Can't read file: convert.ini.";
 constexpr char CannotRead[] =
     "Can't perform one of the following file operations: Open, Seek, Read, Close.";
-// The options when the file holds none: no paragraph numbers, Farsi YEH, no font sizes.
+// The options when the file holds none: no paragraph numbers, Farsi YEH, no font sizes. Not the
+// engine's defaults (TConvertOptions) nor the form's: it is how the window reads a convert.ini
+// without its options, and files written that way must come back as they always have.
 constexpr char DefaultOptions[] = "011";
 // The file holds two paths and three flags; one far larger than this is not a settings file,
 // and reading it whole would only stall the start.
@@ -76,8 +76,7 @@ std::string StartUpDirectory() {
 }
 
 void ShowFileError(const char* text) {
-    TMessageBox::Show(nullptr, QStringLiteral("File Error"), QString::fromLatin1(text),
-                      QMessageBox::Ok | QMessageBox::Cancel);
+    TMessageBox::Show("File Error", text, TMessageBox::TButtons::OkCancel);
 }
 
 // The replacing file has the old one's mode; one its owner cannot read and write would never
@@ -90,8 +89,8 @@ void KeepOwnerAccess(const std::string& path) {
     }
 }
 
-const char* Flag(const QCheckBox* box) {
-    return box->isChecked() ? "1" : "0";
+const char* Flag(const TCheckBox& box) {
+    return box.Checked() ? "1" : "0";
 }
 } // namespace
 
@@ -115,30 +114,29 @@ void TForm1::LoadSettings() {
     try {
         TPathParts document = SplitPath(ReadTag(settings, "TRD"));
         DocDir = std::move(document.Dir);
-        edTRD->setText(FromBytes(document.Name));
+        edTRD.SetText(document.Name);
 
         TPathParts htmlTemplate = SplitPath(ReadTag(settings, "HTM"));
         TemplateDir = std::move(htmlTemplate.Dir);
-        edHTML->setText(FromBytes(htmlTemplate.Name));
+        edHTML.SetText(htmlTemplate.Name);
 
         std::string options = ReadTag(settings, "CBS");
         if (options.empty()) {
             options = DefaultOptions;
         }
         options.resize(3);
-        CheckBox1->setChecked(options[0] == '1');
-        CheckBox2->setChecked(options[1] == '1');
-        CheckBox3->setChecked(options[2] == '1');
+        CheckBox1.SetChecked(options[0] == '1');
+        CheckBox2.SetChecked(options[1] == '1');
+        CheckBox3.SetChecked(options[2] == '1');
     } catch (const std::exception&) {
         ShowFileError(CannotRead);
     }
 }
 
 void TForm1::SaveSettings() {
-    const std::string settings = "<TRD>" + DocDir + TrimmedBytes(edTRD->text()) +
-                                 "</TRD>\r\n<HTM>" + TemplateDir + TrimmedBytes(edHTML->text()) +
-                                 "</HTM>\r\n<CBS>" + Flag(CheckBox1) + Flag(CheckBox2) +
-                                 Flag(CheckBox3) + "</CBS>\r\n";
+    const std::string settings = "<TRD>" + DocDir + TrimmedBytes(edTRD.Text()) + "</TRD>\r\n<HTM>" +
+                                 TemplateDir + TrimmedBytes(edHTML.Text()) + "</HTM>\r\n<CBS>" +
+                                 Flag(CheckBox1) + Flag(CheckBox2) + Flag(CheckBox3) + "</CBS>\r\n";
     // Written beside it and renamed over it, so that a full disk or a crash never leaves half a
     // file, and a link by that name is replaced rather than written through; something else by
     // that name (a folder, a pipe) is not ours to replace. A file that cannot be written is not

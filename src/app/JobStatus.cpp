@@ -1,8 +1,8 @@
 #include "JobStatus.h"
 
-QString JobStatusText(parsetta::TOutcome outcome, const QString& documentName) {
+std::string JobStatusText(parsetta::TOutcome outcome, const std::string& documentName) {
     if (outcome == parsetta::TOutcome::Done) {
-        return QStringLiteral("Job done!\n") + documentName + QStringLiteral(" converted.");
+        return "Job done!\n" + documentName + " converted.";
     }
-    return QString::fromStdString(parsetta::StatusLine(outcome, "\n"));
+    return parsetta::StatusLine(outcome, "\n");
 }

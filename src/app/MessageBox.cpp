@@ -9,15 +9,13 @@ TMessageBox::TAnswerer& Answerer() {
 }
 } // namespace
 
-QMessageBox::StandardButton TMessageBox::Show(QWidget* owner, const QString& caption,
-                                              const QString& text,
-                                              QMessageBox::StandardButtons buttons) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, buttons, owner);
+TMessageBox::TAnswer TMessageBox::Show(const std::string& caption, const std::string& text,
+                                       TButtons buttons) {
+    const TShown box{caption, text, buttons};
     if (Answerer()) {
         return Answerer()(box);
     }
-    box.exec();
-    return box.standardButton(box.clickedButton());
+    return ShowNative(box);
 }
 
 void TMessageBox::SetAnswerer(TAnswerer answerer) {

@@ -1,21 +1,12 @@
 #include "PathBytes.h"
 
-#include <QFile>
 #include <filesystem>
 #include <system_error>
 
 #include <parsetta/Text.h>
 
-std::string ToBytes(const QString& text) {
-    return QFile::encodeName(text).toStdString();
-}
-
-QString FromBytes(std::string_view bytes) {
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-std::string TrimmedBytes(const QString& text) {
-    return std::string(parsetta::TrimText(ToBytes(text)));
+std::string TrimmedBytes(const std::string& text) {
+    return std::string(parsetta::TrimText(text));
 }
 
 TPathParts SplitPath(const std::string& path) {

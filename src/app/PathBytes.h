@@ -1,20 +1,13 @@
-// Paths as the system stores them (byte strings) and as the controls show them (QString).
+// Paths as the system stores them: byte strings.
 #pragma once
 
-#include <QString>
 #include <string>
-#include <string_view>
 
 // The separator of this system's paths, used alike in the start-up directory and the path split.
 inline constexpr char PathSeparator = '/';
 
-// A control's text in the system's file-name encoding, and back. Any name the system gives
-// survives the round trip.
-std::string ToBytes(const QString& text);
-QString FromBytes(std::string_view bytes);
-
-// `text` in bytes without the leading and trailing bytes of value 32 or less.
-std::string TrimmedBytes(const QString& text);
+// `text` without its leading and trailing bytes of value 32 or less.
+std::string TrimmedBytes(const std::string& text);
 
 // A path split at its last separator: `Dir` keeps the separator and is empty when there is
 // none; `Name` is the rest, empty when the path ends with the separator.

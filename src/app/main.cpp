@@ -7,6 +7,7 @@
 #include "CommandGuard.h"
 #include "ConvertUnit1.h"
 #include "StartArguments.h"
+#include "StartDocument.h"
 
 namespace {
 std::vector<std::string> ArgumentsOf(int argc, char* argv[]) {
@@ -82,7 +83,7 @@ int main(int argc, char* argv[]) {
         for (const std::string& note : OpenStartDocument(Form1, start.Documents)) {
             std::fprintf(stderr, "%s\n", note.c_str());
         }
-        Form1.show();
+        Form1.Form.Show();
         QApplication::exec();
     } catch (const std::exception& failure) {
         ShowFailure(failure);

@@ -44,6 +44,10 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& error) {
         app, CLI::Error(error.get_name(), ShownName(error.what()), error.get_exit_code()));
 }
 
+// A font name the editable documents' XML cannot hold as it is would be altered, or break them.
+const CLI::Validator
+    OfficeFontName([](const std::string& name) { return parsetta::FontNameProblem(name); }, "");
+
 std::vector<std::string> FormatNames() {
     std::vector<std::string> names;
     for (const parsetta::TFormatInfo& format : parsetta::OutputFormats) {
@@ -69,11 +73,13 @@ std::string FormatsUsing(parsetta::TFormatOption option) {
 }
 
 constexpr const char* Description =
-    "Converts documents of the Tovarel word processor (.trd) into UTF-8 HTML pages or text.\n"
+    "Converts documents of the Tovarel word processor (.trd) into Unicode: UTF-8 HTML\n"
+    "pages, text, or editable documents (ODT, DOCX).\n"
     "Each DOCUMENT becomes one HTML file: the template up to its <!- farsi -> marker,\n"
     "then the document's paragraphs, then the rest of the template. With --to text it\n"
-    "becomes a UTF-8 text file instead, one paragraph a line. A FOLDER stands for every\n"
-    "document in its tree.";
+    "becomes a UTF-8 text file instead, one paragraph a line; with --to odt or --to docx\n"
+    "an OpenDocument text or a Word document. A FOLDER stands for every document in its\n"
+    "tree.";
 
 constexpr const char* Footer = R"(Output names:
   Without -o or -d, letter.trd gives letter.html next to it (letter.txt with --to text,
@@ -172,7 +178,8 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
     CLI::Option* font =
         app.add_option("--font", options.Convert.Font,
                        std::string("The font of odt and docx documents (default: ") +
-                           parsetta::DefaultOfficeFont + ")")
+                           parsetta::DefaultOfficeFont + ");\nUTF-8 without control characters")
+            ->check(OfficeFontName)
             ->option_text("NAME");
 
     app.add_option("-j,--jobs", options.Jobs,

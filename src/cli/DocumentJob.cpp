@@ -16,7 +16,8 @@ bool WriteToStandardOutput(std::string_view bytes) {
 } // namespace
 
 parsetta::TFileJob FileJobFor(const TCliOptions& options, const TDocumentTask& task) {
-    parsetta::TFileJob job{task.Document, options.TemplateFile, std::nullopt, task.OutFile};
+    parsetta::TFileJob job{task.Document, options.TemplateFile,  std::nullopt,
+                           task.OutFile,  task.DocumentTreeRoot, task.OutFileTreeRoot};
     // Text and the editable documents have no page around them, so they need no template.
     if (options.TemplateFile.empty() &&
         parsetta::FormatInfo(options.Convert.Format).TakesTemplate) {

@@ -66,17 +66,25 @@ std::vector<TDocumentTask> PlanDocuments(const std::vector<TInputDocument>& docu
     std::vector<TDocumentTask> tasks;
     tasks.reserve(documents.size());
 
-    for (const auto& [document, subfolder] : documents) {
-        TDocumentTask task{document, {}, {}};
+    for (const auto& [document, subfolder, treeRoot] : documents) {
+        TDocumentTask task;
+        task.Document = document;
+        task.DocumentTreeRoot = treeRoot;
         if (!options.ToStandardOutput()) {
             task.OutFile = parsetta::OutputPathFor(document, options.Convert.Format);
+            // Beside its document, the page is in the document's tree.
+            task.OutFileTreeRoot = treeRoot;
             if (!options.OutputFile.empty()) {
                 task.OutFile = options.OutputFile;
+                task.OutFileTreeRoot = std::string::npos;
             } else if (!options.OutputDir.empty()) {
+                // The mirrored tree is rooted in DIR.
+                const std::string dir = fs::path(options.OutputDir).string();
                 task.OutFile =
-                    (fs::path(options.OutputDir) / subfolder /
+                    (fs::path(dir) / subfolder /
                      fs::path(parsetta::OutputPathFor(document, options.Convert.Format)).filename())
                         .string();
+                task.OutFileTreeRoot = subfolder.empty() ? std::string::npos : dir.size();
             }
             const auto [entry, isFirst] =
                 writerOfOutput.try_emplace(keys.Of(task.OutFile), document);

@@ -22,6 +22,9 @@ struct TDocumentTask {
     std::string Document;
     // Empty when the HTML goes to standard output.
     std::string OutFile;
+    // The roots of the trees of `Document` and `OutFile` (parsetta::TFileJob).
+    std::size_t DocumentTreeRoot = std::string::npos;
+    std::size_t OutFileTreeRoot = std::string::npos;
     // The earlier document that already writes to `OutFile`; empty when there is none. Such a
     // document is not converted, so that one document's HTML never silently replaces another's.
     std::string ConflictsWith;

@@ -1,8 +1,6 @@
 #include "AppTestSupport.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPalette>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -10,6 +8,7 @@
 #include "ConvertUnit1.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
+#include "QtControls.h"
 
 TWorkingDir::TWorkingDir() : Previous(std::filesystem::current_path()) {
     std::filesystem::current_path(Dir.Path(""));
@@ -25,10 +24,9 @@ std::string TWorkingDir::Slashed() const {
     return path.back() == '/' ? path : path + '/';
 }
 
-TBoxAnswers::TBoxAnswers(QMessageBox::StandardButton answer) {
-    TMessageBox::SetAnswerer([this, answer](const QMessageBox& box) {
-        Shown.push_back({box.windowTitle(), box.text(), box.standardButtons(), box.icon(),
-                         box.parentWidget() == nullptr});
+TBoxAnswers::TBoxAnswers(TMessageBox::TAnswer answer) {
+    TMessageBox::SetAnswerer([this, answer](const TMessageBox::TShown& box) {
+        Shown.push_back(box);
         return answer;
     });
 }
@@ -72,25 +70,25 @@ TStartedWindow::TStartedWindow() {
 
 TStartedWindow::~TStartedWindow() = default;
 
-std::string EditColour(const QLineEdit* edit) {
-    const QPalette palette = edit->palette();
-    if (!palette.isBrushSet(QPalette::Active, QPalette::Base)) {
+std::string EditColour(const TEdit& edit) {
+    switch (edit.Color()) {
+    case TColor::System:
         return "system";
-    }
-    const QColor colour = palette.color(QPalette::Base);
-    if (colour == Qt::white) {
+    case TColor::White:
         return "white";
-    }
-    if (colour == Qt::red) {
+    case TColor::Red:
         return "red";
+    case TColor::Navy:
+    case TColor::Blue:
+        break;
     }
-    return colour.name().toStdString();
+    return "another colour";
 }
 
-bool ShowActive(QWidget& window) {
-    window.show();
-    QApplication::setActiveWindow(&window);
-    return QTest::qWaitForWindowActive(&window);
+bool ShowActive(TForm1& window) {
+    window.Form.Show();
+    QApplication::setActiveWindow(window.Form.Native());
+    return QTest::qWaitForWindowActive(window.Form.Native());
 }
 
 bool Exists(const std::string& path) {

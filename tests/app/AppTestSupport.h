@@ -1,8 +1,8 @@
 // Helpers shared by the window's tests: a temporary working directory, message boxes and file
-// dialogs answered by the test, and the colour state of an edit box.
+// dialogs answered by the test (through the control layer, as any binding's window), and the
+// colour state of an edit box.
 #pragma once
 
-#include <QMessageBox>
 #include <QString>
 #include <filesystem>
 #include <iosfwd>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "MessageBox.h"
 
-class QLineEdit;
-class QWidget;
+class TEdit;
 class TForm1;
 
 // A fresh temporary folder made the working directory; the previous one comes back afterwards.
@@ -37,20 +37,12 @@ private:
 // Answers every message box with `answer` while it lives, and keeps what each box showed.
 class TBoxAnswers {
 public:
-    struct TShownBox {
-        QString Caption;
-        QString Text;
-        QMessageBox::StandardButtons Buttons;
-        QMessageBox::Icon Icon;
-        bool OwnedByApplication;
-    };
-
-    explicit TBoxAnswers(QMessageBox::StandardButton answer = QMessageBox::Ok);
+    explicit TBoxAnswers(TMessageBox::TAnswer answer = TMessageBox::TAnswer::Ok);
     ~TBoxAnswers();
     TBoxAnswers(const TBoxAnswers&) = delete;
     TBoxAnswers& operator=(const TBoxAnswers&) = delete;
 
-    std::vector<TShownBox> Shown;
+    std::vector<TMessageBox::TShown> Shown;
 };
 
 // Answers the open-file dialog from a queue while it lives: a path confirms that file,
@@ -59,7 +51,7 @@ class TDialogAnswers {
 public:
     struct TRequest {
         std::string InitialDir;
-        QString Filter;
+        std::string Filter;
     };
 
     TDialogAnswers();
@@ -94,11 +86,11 @@ struct TStartedWindow {
 
 // The colour state of an edit box: "system" until the window first sets it, then "white" or
 // "red" (or the colour's name for anything else).
-std::string EditColour(const QLineEdit* edit);
+std::string EditColour(const TEdit& edit);
 
 // Shows `window` and makes it the active one, as a user's click would; false when it did not
 // become active.
-bool ShowActive(QWidget& window);
+bool ShowActive(TForm1& window);
 
 // Whether a file or folder exists at `path`.
 bool Exists(const std::string& path);

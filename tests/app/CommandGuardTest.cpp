@@ -23,7 +23,7 @@ TEST(CommandGuard, AFailureIsShownInABoxAndGoesNoFurther) {
     ASSERT_EQ(boxes.Shown.size(), 1U);
     EXPECT_EQ(boxes.Shown[0].Caption, "Parsetta");
     EXPECT_EQ(boxes.Shown[0].Text, "out of paper");
-    EXPECT_EQ(boxes.Shown[0].Buttons, QMessageBox::Ok);
+    EXPECT_EQ(boxes.Shown[0].Buttons, TMessageBox::TButtons::Ok);
     EXPECT_EQ(commands.Runs, 1);
 }
 

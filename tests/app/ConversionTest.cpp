@@ -1,11 +1,6 @@
 #include "StatusTexts.h"
 #include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +9,7 @@
 #include "AppTestSupport.h"
 #include "ConvertUnit1.h"
 #include "JobStatus.h"
-#include "PathBytes.h"
+#include "QtControls.h"
 #include "TrdBuilder.h"
 
 namespace {
@@ -62,8 +57,8 @@ struct TReadyWindow {
         DocumentPath = cwd.Dir.Write("letter.trd", document);
         Dialogs.Queue(DocumentPath);
         Dialogs.Queue(cwd.Dir.Write("page.htm", htmlTemplate));
-        Window.SpeedButton1->click();
-        Window.SpeedButton2->click();
+        Window.SpeedButton1.Click();
+        Window.SpeedButton2.Click();
     }
 
     TWorkingDir cwd;
@@ -78,12 +73,12 @@ TEST(Conversion, GoWritesTheEnginesOutputWithTheWindowsOptions) {
     for (const TOptions& options : optionSets) {
         TReadyWindow ready(SampleDocument());
         TForm1& window = ready.Window;
-        window.CheckBox1->setChecked(options.Numbers);
-        window.CheckBox2->setChecked(options.FarsiYeh);
-        window.CheckBox3->setChecked(options.IgnoreFontSize);
-        window.edTRD->setText(QStringLiteral(" letter.trd  "));
+        window.CheckBox1.SetChecked(options.Numbers);
+        window.CheckBox2.SetChecked(options.FarsiYeh);
+        window.CheckBox3.SetChecked(options.IgnoreFontSize);
+        window.edTRD.SetText(" letter.trd  ");
 
-        QTest::mouseClick(window.GoButton, Qt::LeftButton);
+        QTest::mouseClick(window.GoButton.Native(), Qt::LeftButton);
 
         const std::string output = ReadFileBytes(ready.cwd.Dir.Path("letter.html"));
         EXPECT_EQ(output, EngineOutput(SampleDocument(), Template, options));
@@ -92,7 +87,7 @@ TEST(Conversion, GoWritesTheEnginesOutputWithTheWindowsOptions) {
         EXPECT_EQ(output.find("\xD9\x8A") != std::string::npos, !options.FarsiYeh); // YEH
         EXPECT_EQ(output.find("<font size=+5>") != std::string::npos, !options.IgnoreFontSize);
 
-        EXPECT_EQ(window.Label3->text(), "Job done!\nletter.trd converted.");
+        EXPECT_EQ(window.Label3.Caption(), "Job done!\nletter.trd converted.");
         EXPECT_EQ(EditColour(window.edTRD), "white");
         EXPECT_EQ(EditColour(window.edHTML), "white");
         const std::string flags = std::string(options.Numbers ? "1" : "0") +
@@ -110,12 +105,12 @@ TEST(Conversion, GoIsPressedByTheKeyboard) {
         TReadyWindow ready(SampleDocument());
         TForm1& window = ready.Window;
         ASSERT_TRUE(ShowActive(window));
-        window.GoButton->setFocus();
+        window.GoButton.Native()->setFocus();
 
-        QTest::keyClick(window.GoButton, key);
+        QTest::keyClick(window.GoButton.Native(), key);
 
         EXPECT_TRUE(std::filesystem::exists(ready.cwd.Dir.Path("letter.html"))) << key;
-        EXPECT_EQ(window.Label3->text(), "Job done!\nletter.trd converted.") << key;
+        EXPECT_EQ(window.Label3.Caption(), "Job done!\nletter.trd converted.") << key;
     }
 }
 
@@ -140,11 +135,11 @@ TEST(Conversion, AFailedJobShowsItsStatus) {
             std::filesystem::create_directory(ready.cwd.Dir.Path("letter.html"));
         }
         const std::string settingsBefore = ReadFileBytes("convert.ini");
-        ready.Window.CheckBox2->setChecked(true);
+        ready.Window.CheckBox2.SetChecked(true);
 
-        ready.Window.GoButton->click();
+        ready.Window.GoButton.Click();
 
-        EXPECT_EQ(ready.Window.Label3->text(), QString::fromUtf8(c.Shown)) << c.Name;
+        EXPECT_EQ(ready.Window.Label3.Caption(), c.Shown) << c.Name;
         EXPECT_EQ(std::filesystem::is_directory(ready.cwd.Dir.Path("letter.html")),
                   c.OutputIsAFolder)
             << c.Name;
@@ -167,7 +162,7 @@ TEST(Conversion, StatusLineTextOfAJob) {
         {TOutcome::Unexpected, "Unexpected error!"},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(JobStatusText(c.Outcome, QStringLiteral(" a.trd")), QLatin1String(c.Shown));
+        EXPECT_EQ(JobStatusText(c.Outcome, " a.trd"), c.Shown);
     }
 }
 
@@ -193,13 +188,13 @@ TEST(Conversion, MissingFilesAreMarkedRedAndNothingRuns) {
             std::filesystem::create_directory(ready.cwd.Dir.Path("page.htm")); // not a file
         }
         const std::string settingsBefore = ReadFileBytes("convert.ini");
-        const QString statusBefore = window.Label3->text();
+        const std::string statusBefore = window.Label3.Caption();
 
-        window.GoButton->click();
+        window.GoButton.Click();
 
         EXPECT_EQ(EditColour(window.edTRD), c.DocumentExists ? "white" : "red") << c.Name;
         EXPECT_EQ(EditColour(window.edHTML), c.TemplateExists ? "white" : "red") << c.Name;
-        EXPECT_EQ(window.Label3->text(), statusBefore) << c.Name;
+        EXPECT_EQ(window.Label3.Caption(), statusBefore) << c.Name;
         EXPECT_FALSE(Exists(ready.cwd.Dir.Path("letter.html"))) << c.Name;
         EXPECT_EQ(ReadFileBytes("convert.ini"), settingsBefore) << c.Name;
     }
@@ -215,18 +210,18 @@ TEST(Conversion, AFullPathTypedIntoABoxIsUsedAsItIs) {
     }
     const std::string document = started.cwd.Dir.Write("archive/letter.trd", SampleDocument());
     const std::string htmlTemplate = started.cwd.Dir.Write("web/page.htm", Template);
-    window.edTRD->setText(FromBytes(" " + document + "\t"));
-    window.edHTML->setText(FromBytes(htmlTemplate));
+    window.edTRD.SetText(" " + document + "\t");
+    window.edHTML.SetText(htmlTemplate);
 
-    window.GoButton->click();
+    window.GoButton.Click();
 
     EXPECT_EQ(EditColour(window.edTRD), "white");
     EXPECT_EQ(EditColour(window.edHTML), "white");
     EXPECT_EQ(window.DocDir, started.cwd.Slashed() + "archive/");
-    EXPECT_EQ(window.edTRD->text(), "letter.trd");
+    EXPECT_EQ(window.edTRD.Text(), "letter.trd");
     EXPECT_EQ(window.TemplateDir, started.cwd.Slashed() + "web/");
-    EXPECT_EQ(window.edHTML->text(), "page.htm");
-    EXPECT_EQ(window.Label3->text(), "Job done!\nletter.trd converted.");
+    EXPECT_EQ(window.edHTML.Text(), "page.htm");
+    EXPECT_EQ(window.Label3.Caption(), "Job done!\nletter.trd converted.");
     EXPECT_EQ(ReadFileBytes(started.cwd.Dir.Path("archive/letter.html")),
               EngineOutput(SampleDocument(), Template, {false, false, true}));
     EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(document, htmlTemplate, "001"));
@@ -255,13 +250,13 @@ TEST(Conversion, OtherTypedNamesStayInTheirBoxes) {
         if (typed.rfind("<cwd>/", 0) == 0) {
             typed.replace(0, 6, started.cwd.Slashed());
         }
-        window.edTRD->setText(FromBytes(typed));
+        window.edTRD.SetText(typed);
 
-        window.GoButton->click();
+        window.GoButton.Click();
 
         EXPECT_EQ(EditColour(window.edTRD), c.Converts ? "white" : "red") << c.Name;
         EXPECT_EQ(window.DocDir, started.Docs) << c.Name;
-        EXPECT_EQ(window.edTRD->text(), FromBytes(typed)) << c.Name;
+        EXPECT_EQ(window.edTRD.Text(), typed) << c.Name;
         EXPECT_EQ(std::filesystem::exists(started.Docs + "sub/letter.html"), c.Converts) << c.Name;
     }
 }
@@ -270,10 +265,10 @@ TEST(Conversion, FirstStartGoMarksTheDesignNamesRed) {
     TWorkingDir cwd;
     TBoxAnswers boxes;
     TForm1 window;
-    window.GoButton->click();
+    window.GoButton.Click();
     EXPECT_EQ(EditColour(window.edTRD), "red");
     EXPECT_EQ(EditColour(window.edHTML), "red");
-    EXPECT_EQ(window.Label3->text(), "Press Go! to convert");
+    EXPECT_EQ(window.Label3.Caption(), "Press Go! to convert");
     EXPECT_FALSE(Exists("convert.ini"));
 }
 
@@ -282,17 +277,17 @@ TEST(Conversion, EnteringAMarkedBoxClearsItsMark) {
     TBoxAnswers boxes;
     TForm1 window;
     ASSERT_TRUE(ShowActive(window));
-    window.GoButton->setFocus();
-    window.GoButton->click();
+    window.GoButton.Native()->setFocus();
+    window.GoButton.Click();
     ASSERT_EQ(EditColour(window.edTRD), "red");
     ASSERT_EQ(EditColour(window.edHTML), "red");
 
-    window.edHTML->setFocus();
+    window.edHTML.Native()->setFocus();
     EXPECT_EQ(EditColour(window.edHTML), "white");
     EXPECT_EQ(EditColour(window.edTRD), "red");
 
-    QTest::keyClick(window.edHTML, Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), window.edTRD);
+    QTest::keyClick(window.edHTML.Native(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), window.edTRD.Native());
     EXPECT_EQ(EditColour(window.edTRD), "white");
 }
 
@@ -307,9 +302,9 @@ TEST(Conversion, APersianFileNameSurvivesSettingsAndConversion) {
         TForm1 window;
         dialogs.Queue(cwd.Dir.Write("اسناد/نامه.trd", SampleDocument()));
         dialogs.Queue(cwd.Dir.Write("اسناد/قالب.htm", Template));
-        window.SpeedButton1->click();
-        window.SpeedButton2->click();
-        EXPECT_EQ(window.edTRD->text(), "نامه.trd");
+        window.SpeedButton1.Click();
+        window.SpeedButton2.Click();
+        EXPECT_EQ(window.edTRD.Text(), "نامه.trd");
     }
     EXPECT_EQ(ReadFileBytes("convert.ini"), "<TRD>" + document + "</TRD>\r\n<HTM>" + folder +
                                                 "/قالب.htm</HTM>\r\n<CBS>101</CBS>\r\n");
@@ -318,9 +313,9 @@ TEST(Conversion, APersianFileNameSurvivesSettingsAndConversion) {
     TForm1 restarted;
     EXPECT_TRUE(boxes.Shown.empty());
     EXPECT_EQ(restarted.DocDir, folder + "/");
-    EXPECT_EQ(restarted.edTRD->text(), "نامه.trd");
-    restarted.GoButton->click();
-    EXPECT_EQ(restarted.Label3->text(), "Job done!\nنامه.trd converted.");
+    EXPECT_EQ(restarted.edTRD.Text(), "نامه.trd");
+    restarted.GoButton.Click();
+    EXPECT_EQ(restarted.Label3.Caption(), "Job done!\nنامه.trd converted.");
     EXPECT_EQ(ReadFileBytes(folder + "/نامه.html"),
               EngineOutput(SampleDocument(), Template, {true, false, true}));
 }

@@ -2,11 +2,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
-#include <QPushButton>
-#include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -17,7 +13,9 @@
 #include "ConvertUnit1.h"
 #include "ExampleTemplate.h"
 #include "OpenDialog.h"
-#include "PathBytes.h"
+#include "QtControls.h"
+#include "QtOpenDialog.h"
+#include "QtText.h"
 
 namespace {
 
@@ -30,15 +28,15 @@ TEST(FileChoice, ChoosingADocumentTakesItsFolderAndNameAndSaves) {
     const std::string chosen = started.cwd.Dir.Write("letter.trd", "x");
     started.Dialogs.Queue(chosen);
 
-    window.SpeedButton1->click();
+    window.SpeedButton1.Click();
 
     ASSERT_EQ(started.Dialogs.Requests.size(), 1U);
     EXPECT_EQ(started.Dialogs.Requests[0].InitialDir, started.Docs);
     EXPECT_EQ(started.Dialogs.Requests[0].Filter, DocumentFilter);
     EXPECT_EQ(window.DocDir, started.cwd.Slashed());
-    EXPECT_EQ(window.edTRD->text(), "letter.trd");
+    EXPECT_EQ(window.edTRD.Text(), "letter.trd");
     EXPECT_EQ(EditColour(window.edTRD), "white");
-    EXPECT_EQ(window.Label3->text(), "New job:\nConvert File letter.trd");
+    EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File letter.trd");
     EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(chosen, started.Docs + "old.htm", "001"));
 }
 
@@ -50,16 +48,16 @@ TEST(FileChoice, ChoosingATemplateKeepsTheStatusLineAndSaves) {
     started.Dialogs.Queue(document);
     started.Dialogs.Queue(chosen);
 
-    window.SpeedButton1->click();
-    window.SpeedButton2->click();
+    window.SpeedButton1.Click();
+    window.SpeedButton2.Click();
 
     ASSERT_EQ(started.Dialogs.Requests.size(), 2U);
     EXPECT_EQ(started.Dialogs.Requests[1].InitialDir, started.Docs);
     EXPECT_EQ(started.Dialogs.Requests[1].Filter, TemplateFilter);
     EXPECT_EQ(window.TemplateDir, started.cwd.Slashed());
-    EXPECT_EQ(window.edHTML->text(), "page.html");
+    EXPECT_EQ(window.edHTML.Text(), "page.html");
     EXPECT_EQ(EditColour(window.edHTML), "white");
-    EXPECT_EQ(window.Label3->text(), "New job:\nConvert File letter.trd");
+    EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File letter.trd");
     EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(document, chosen, "001"));
 }
 
@@ -77,10 +75,10 @@ TEST(FileChoice, TheTemplateDialogStartsAtTheExampleTemplate) {
     dialogs.Queue(std::nullopt);
     dialogs.Queue(std::nullopt);
 
-    window.SpeedButton2->click();
-    window.SpeedButton2->click();
-    window.SpeedButton2->click();
-    window.SpeedButton1->click();
+    window.SpeedButton2.Click();
+    window.SpeedButton2.Click();
+    window.SpeedButton2.Click();
+    window.SpeedButton1.Click();
 
     ASSERT_EQ(dialogs.Requests.size(), 4U);
     EXPECT_EQ(dialogs.Requests[0].InitialDir, "/usr/share/parsetta/");
@@ -107,22 +105,22 @@ TEST(FileChoice, TheExampleTemplateIsFoundBesideTheProgram) {
 TEST(FileChoice, CancellingChangesNothing) {
     TStartedWindow started;
     TForm1& window = *started.Window;
-    window.GoButton->click(); // old.trd and old.htm are missing: both boxes turn red
+    window.GoButton.Click(); // old.trd and old.htm are missing: both boxes turn red
     const std::string settingsBefore = ReadFileBytes("convert.ini");
 
-    for (QToolButton* button : {window.SpeedButton1, window.SpeedButton2}) {
+    for (TSpeedButton* button : {&window.SpeedButton1, &window.SpeedButton2}) {
         started.Dialogs.Queue(std::nullopt);
-        button->click();
+        button->Click();
     }
 
     EXPECT_EQ(started.Dialogs.Requests.size(), 2U);
     EXPECT_EQ(window.DocDir, started.Docs);
-    EXPECT_EQ(window.edTRD->text(), "old.trd");
+    EXPECT_EQ(window.edTRD.Text(), "old.trd");
     EXPECT_EQ(window.TemplateDir, started.Docs);
-    EXPECT_EQ(window.edHTML->text(), "old.htm");
+    EXPECT_EQ(window.edHTML.Text(), "old.htm");
     EXPECT_EQ(EditColour(window.edTRD), "red");
     EXPECT_EQ(EditColour(window.edHTML), "red");
-    EXPECT_EQ(window.Label3->text(), "Press Go! to convert");
+    EXPECT_EQ(window.Label3.Caption(), "Press Go! to convert");
     EXPECT_EQ(ReadFileBytes("convert.ini"), settingsBefore);
 }
 
@@ -130,7 +128,7 @@ TEST(FileChoice, PathsSplitAtTheirLastSeparator) {
     struct TCase {
         std::string Chosen;
         std::string Dir;
-        QString Name;
+        std::string Name;
     };
     const TCase cases[] = {
         {"/letter.trd", "/", "letter.trd"},
@@ -143,16 +141,16 @@ TEST(FileChoice, PathsSplitAtTheirLastSeparator) {
         TDialogAnswers dialogs;
         TForm1 window;
         dialogs.Queue(c.Chosen);
-        window.SpeedButton1->click();
+        window.SpeedButton1.Click();
         EXPECT_EQ(window.DocDir, c.Dir) << c.Chosen;
-        EXPECT_EQ(window.edTRD->text(), c.Name) << c.Chosen;
+        EXPECT_EQ(window.edTRD.Text(), c.Name) << c.Chosen;
         EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(c.Chosen, "HTML-path", "101"))
             << c.Chosen;
     }
 }
 
 TEST(FileChoice, DialogPatternsIgnoreLetterCase) {
-    EXPECT_EQ(TOpenDialog::NameFilters(QString::fromLatin1(TemplateFilter)),
+    EXPECT_EQ(QtNameFilters(TemplateFilter),
               QStringList({"HTM files (*.htm) (*.[hH][tT][mM])",
                            "HTML files (*.html) (*.[hH][tT][mM][lL])"}));
 
@@ -160,7 +158,7 @@ TEST(FileChoice, DialogPatternsIgnoreLetterCase) {
     for (const char* name : {"a.trd", "B.TRD", "c.Trd", "d.trdx", "e.txt", "trd"}) {
         dir.Write(name, "x");
     }
-    const QStringList filters = TOpenDialog::NameFilters(QString::fromLatin1(DocumentFilter));
+    const QStringList filters = QtNameFilters(DocumentFilter);
     ASSERT_EQ(filters.size(), 1);
     const QString pattern = filters[0].section(QLatin1Char('('), -1).chopped(1);
     // Matched case-sensitively, as some platforms' dialogs match.
@@ -174,14 +172,15 @@ TEST(FileChoice, DialogPatternsIgnoreLetterCase) {
 bool Drop(TForm1& window, const QList<QUrl>& urls) {
     QMimeData data;
     data.setUrls(urls);
-    const QPoint centre = window.rect().center();
+    QWidget* form = window.Form.Native();
+    const QPoint centre = form->rect().center();
     QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &enter);
+    QApplication::sendEvent(form, &enter);
     if (!enter.isAccepted()) {
         return false;
     }
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &drop);
+    QApplication::sendEvent(form, &drop);
     return drop.isAccepted();
 }
 
@@ -197,13 +196,13 @@ TEST(FileChoice, DroppingAFileChoosesItByItsKind) {
 
     ASSERT_TRUE(Drop(window, {FileUrl(document)}));
     EXPECT_EQ(window.DocDir, started.cwd.Slashed());
-    EXPECT_EQ(window.edTRD->text(), "نامه.trd");
-    EXPECT_EQ(window.Label3->text(), "New job:\nConvert File نامه.trd");
+    EXPECT_EQ(window.edTRD.Text(), "نامه.trd");
+    EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File نامه.trd");
 
     ASSERT_TRUE(Drop(window, {FileUrl(htmlTemplate)}));
     EXPECT_EQ(window.TemplateDir, started.cwd.Slashed());
-    EXPECT_EQ(window.edHTML->text(), "page.HTM");
-    EXPECT_EQ(window.Label3->text(), "New job:\nConvert File نامه.trd");
+    EXPECT_EQ(window.edHTML.Text(), "page.HTM");
+    EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File نامه.trd");
     EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(document, htmlTemplate, "001"));
     EXPECT_TRUE(started.Dialogs.Requests.empty());
 }
@@ -220,8 +219,8 @@ TEST(FileChoice, DropsOfAnythingButOneFileAreRefused) {
     EXPECT_FALSE(Drop(window, {FileUrl(started.cwd.Dir.Path("missing.trd"))})) << "no file";
     EXPECT_FALSE(Drop(window, {QUrl(QStringLiteral("https://example.org/a.trd"))})) << "remote";
 
-    EXPECT_EQ(window.edTRD->text(), "old.trd");
-    EXPECT_EQ(window.Label3->text(), "Press Go! to convert");
+    EXPECT_EQ(window.edTRD.Text(), "old.trd");
+    EXPECT_EQ(window.Label3.Caption(), "Press Go! to convert");
     EXPECT_EQ(ReadFileBytes("convert.ini"), settingsBefore);
 }
 

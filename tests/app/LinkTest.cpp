@@ -1,4 +1,3 @@
-#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -7,7 +6,7 @@
 
 #include "AppTestSupport.h"
 #include "ConvertUnit1.h"
-#include "LinkPanel.h"
+#include "QtControls.h"
 
 namespace {
 
@@ -42,15 +41,15 @@ TEST(Link, EachClickStartsTheBrowserOnTheSite) {
     WriteRecordingBrowser(bin, "x-www-browser", record);
     TSearchPath path(bin.Path(""));
 
-    QTest::mouseClick(window.Panel1, Qt::LeftButton);
-    QTest::mouseClick(window.Panel1, Qt::LeftButton);
+    QTest::mouseClick(window.Panel1.Native(), Qt::LeftButton);
+    QTest::mouseClick(window.Panel1.Native(), Qt::LeftButton);
 
     const std::string expected = "-nohome http://www.kestrand.com/\n";
     // The browser runs on its own: wait until both have written their line.
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return Exists(record) && ReadFileBytes(record) == expected + expected;
     })) << (Exists(record) ? ReadFileBytes(record) : "no browser started");
-    EXPECT_EQ(window.Label3->text(), "Press Go! to convert");
+    EXPECT_EQ(window.Label3.Caption(), "Press Go! to convert");
 }
 
 TEST(Link, WithoutABrowserTheStatusLineSaysSo) {
@@ -72,9 +71,9 @@ TEST(Link, WithoutABrowserTheStatusLineSaysSo) {
         c.Prepare(bin);
         TSearchPath path(bin.Path(""));
 
-        QTest::mouseClick(window.Panel1, Qt::LeftButton);
+        window.Panel1.Click();
 
-        EXPECT_EQ(window.Label3->text(), "Could not find Internet Explorer!") << c.Name;
+        EXPECT_EQ(window.Label3.Caption(), "Could not find Internet Explorer!") << c.Name;
         EXPECT_FALSE(Exists(bin.Path("log"))) << c.Name;
     }
 }

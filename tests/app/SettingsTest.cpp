@@ -1,6 +1,3 @@
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -18,6 +15,7 @@
 #include "AppTestSupport.h"
 #include "ConvertUnit1.h"
 #include "PathBytes.h"
+#include "QtControls.h"
 
 namespace {
 
@@ -30,32 +28,31 @@ constexpr char CannotRead[] =
 // What the window holds of the settings, in the order convert.ini lists them.
 struct TWindowSettings {
     std::string DocDir;
-    QString Document;
+    std::string Document;
     std::string TemplateDir;
-    QString Template;
+    std::string Template;
     std::string Options;
 
     bool operator==(const TWindowSettings&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const TWindowSettings& s) {
-    return out << "{" << s.DocDir << " | " << s.Document.toStdString() << " | " << s.TemplateDir
-               << " | " << s.Template.toStdString() << " | " << s.Options << "}";
+    return out << "{" << s.DocDir << " | " << s.Document << " | " << s.TemplateDir << " | "
+               << s.Template << " | " << s.Options << "}";
 }
 
 TWindowSettings SettingsOf(const TForm1& window) {
     std::string options;
-    for (const QCheckBox* box : {window.CheckBox1, window.CheckBox2, window.CheckBox3}) {
-        options += box->isChecked() ? '1' : '0';
+    for (const TCheckBox* box : {&window.CheckBox1, &window.CheckBox2, &window.CheckBox3}) {
+        options += box->Checked() ? '1' : '0';
     }
-    return {window.DocDir, window.edTRD->text(), window.TemplateDir, window.edHTML->text(),
-            options};
+    return {window.DocDir, window.edTRD.Text(), window.TemplateDir, window.edHTML.Text(), options};
 }
 
 const TWindowSettings DesignSettings{"", "TRD-path", "", "HTML-path", "101"};
 
 TEST(Settings, FirstStartShowsTheBoxAndKeepsTheDesignValues) {
-    for (const auto answer : {QMessageBox::Ok, QMessageBox::Cancel}) {
+    for (const auto answer : {TMessageBox::TAnswer::Ok, TMessageBox::TAnswer::Cancel}) {
         TWorkingDir cwd;
         TBoxAnswers boxes(answer);
         TForm1 window;
@@ -63,10 +60,8 @@ TEST(Settings, FirstStartShowsTheBoxAndKeepsTheDesignValues) {
         ASSERT_EQ(boxes.Shown.size(), 1U);
         EXPECT_EQ(boxes.Shown[0].Caption, "File Error");
         EXPECT_EQ(boxes.Shown[0].Text, CannotFind);
-        EXPECT_EQ(boxes.Shown[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
-        EXPECT_EQ(boxes.Shown[0].Icon, QMessageBox::NoIcon);
-        EXPECT_TRUE(boxes.Shown[0].OwnedByApplication);
-        EXPECT_FALSE(window.isVisible()) << "the box comes before the window";
+        EXPECT_EQ(boxes.Shown[0].Buttons, TMessageBox::TButtons::OkCancel);
+        EXPECT_FALSE(window.Form.Native()->isVisible()) << "the box comes before the window";
 
         EXPECT_EQ(window.AppDir, cwd.Slashed());
         EXPECT_EQ(SettingsOf(window), DesignSettings);
@@ -79,12 +74,12 @@ TEST(Settings, SavedFileIsByteExactAndReadsBack) {
     TBoxAnswers boxes;
     TForm1 window;
     window.DocDir = "/docs/";
-    window.edTRD->setText(QStringLiteral("  letter.trd\t"));
+    window.edTRD.SetText("  letter.trd\t");
     window.TemplateDir = "/web/";
-    window.edHTML->setText(QStringLiteral("page.htm "));
-    window.CheckBox1->setChecked(true);
-    window.CheckBox2->setChecked(false);
-    window.CheckBox3->setChecked(true);
+    window.edHTML.SetText("page.htm ");
+    window.CheckBox1.SetChecked(true);
+    window.CheckBox2.SetChecked(false);
+    window.CheckBox3.SetChecked(true);
 
     window.SaveSettings();
 
@@ -93,7 +88,7 @@ TEST(Settings, SavedFileIsByteExactAndReadsBack) {
                                  "<CBS>101</CBS>\r\n";
     EXPECT_EQ(ReadFileBytes("convert.ini"), expected);
     EXPECT_EQ(expected.size(), 42U + 16U + 13U);
-    EXPECT_EQ(window.edTRD->text(), "  letter.trd\t") << "saving leaves the edit box as it is";
+    EXPECT_EQ(window.edTRD.Text(), "  letter.trd\t") << "saving leaves the edit box as it is";
 
     const std::size_t boxesBefore = boxes.Shown.size();
     TForm1 next;
@@ -204,7 +199,7 @@ TEST(Settings, UnusableFileShowsOneBoxAndKeepsTheDesignValues) {
         ASSERT_EQ(boxes.Shown.size(), 1U) << c.Name;
         EXPECT_EQ(boxes.Shown[0].Caption, "File Error") << c.Name;
         EXPECT_EQ(boxes.Shown[0].Text, c.Message) << c.Name;
-        EXPECT_EQ(boxes.Shown[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel) << c.Name;
+        EXPECT_EQ(boxes.Shown[0].Buttons, TMessageBox::TButtons::OkCancel) << c.Name;
         EXPECT_EQ(SettingsOf(window), DesignSettings) << c.Name;
         EXPECT_EQ(window.AppDir, cwd.Slashed()) << c.Name;
     }
@@ -231,7 +226,7 @@ TEST(Settings, SaveReplacesALinkWithoutWritingThroughIt) {
     TBoxAnswers boxes;
     TForm1 window;
     window.DocDir = "/docs/";
-    window.edTRD->setText(QStringLiteral("letter.trd"));
+    window.edTRD.SetText("letter.trd");
 
     window.SaveSettings();
 

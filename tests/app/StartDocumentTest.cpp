@@ -1,7 +1,4 @@
 // `parsetta [FILE]`: the command line, and the document the window chooses at start-up.
-#include <QLabel>
-#include <QLineEdit>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +10,7 @@
 #include "OpenDialog.h"
 #include "PathBytes.h"
 #include "StartArguments.h"
+#include "StartDocument.h"
 
 namespace {
 
@@ -67,9 +65,9 @@ TEST(StartArguments, ReadsTheCommandLine) {
 void ExpectUnchanged(const TStartedWindow& started) {
     const TForm1& window = *started.Window;
     EXPECT_EQ(window.DocDir, started.Docs);
-    EXPECT_EQ(window.edTRD->text(), "old.trd");
+    EXPECT_EQ(window.edTRD.Text(), "old.trd");
     EXPECT_EQ(EditColour(window.edTRD), "system");
-    EXPECT_EQ(window.Label3->text(), "Press Go! to convert");
+    EXPECT_EQ(window.Label3.Caption(), "Press Go! to convert");
     EXPECT_EQ(ReadFileBytes("convert.ini"),
               SettingsFile(started.Docs + "old.trd", started.Docs + "old.htm", "001"));
 }
@@ -78,7 +76,7 @@ TEST(StartDocument, IsChosenWithItsFolderAndNameAndSaved) {
     struct TCase {
         std::string Given; // relative to the working directory unless it starts with "/"
         std::string Dir;   // the expected DocDir, relative to the working directory
-        QString Name;
+        std::string Name;
     };
     const TCase cases[] = {
         {"letter.trd", "", "letter.trd"},       {"./letter.trd", "", "letter.trd"},
@@ -100,9 +98,9 @@ TEST(StartDocument, IsChosenWithItsFolderAndNameAndSaved) {
         EXPECT_TRUE(OpenStartDocument(window, {given}).empty()) << c.Given;
 
         EXPECT_EQ(window.DocDir, cwd + c.Dir) << c.Given;
-        EXPECT_EQ(window.edTRD->text(), c.Name) << c.Given;
+        EXPECT_EQ(window.edTRD.Text(), c.Name) << c.Given;
         EXPECT_EQ(EditColour(window.edTRD), "white") << c.Given;
-        EXPECT_EQ(window.Label3->text(), "New job:\nConvert File " + c.Name) << c.Given;
+        EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File " + c.Name) << c.Given;
         // Saved after convert.ini was loaded: the template and the options are the loaded ones.
         EXPECT_EQ(ReadFileBytes("convert.ini"),
                   SettingsFile(cwd + c.Dir + TrimmedBytes(c.Name), started.Docs + "old.htm", "001"))
@@ -114,30 +112,30 @@ TEST(StartDocument, IsChosenWithItsFolderAndNameAndSaved) {
 TEST(StartDocument, GivesTheSameWindowAsAConfirmedDialog) {
     struct TOutcome {
         std::string DocDir;
-        QString Name;
+        std::string Name;
         std::string Colour;
-        QString Status;
+        std::string Status;
         std::string Settings;
         // The name the next dialog starts from.
         std::string DialogFileName;
     };
     const auto outcome = [](const TForm1& window) {
         return TOutcome{
-            window.DocDir,         window.edTRD->text(),         EditColour(window.edTRD),
-            window.Label3->text(), ReadFileBytes("convert.ini"), window.OpenDialog1->FileName};
+            window.DocDir,           window.edTRD.Text(),          EditColour(window.edTRD),
+            window.Label3.Caption(), ReadFileBytes("convert.ini"), window.OpenDialog1.FileName};
     };
 
     TStartedWindow byDialog;
     const std::string document = byDialog.cwd.Dir.Write("docs/letter.trd", "x");
-    byDialog.Window->edHTML->setText(QStringLiteral("typed.htm")); // not saved until a choice
+    byDialog.Window->edHTML.SetText("typed.htm"); // not saved until a choice
     byDialog.Dialogs.Queue(document);
-    byDialog.Window->SpeedButton1->click();
+    byDialog.Window->SpeedButton1.Click();
     const TOutcome dialog = outcome(*byDialog.Window);
     const std::string dialogCwd = byDialog.cwd.Slashed();
 
     TStartedWindow byArgument;
     byArgument.cwd.Dir.Write("docs/letter.trd", "x");
-    byArgument.Window->edHTML->setText(QStringLiteral("typed.htm"));
+    byArgument.Window->edHTML.SetText("typed.htm");
     OpenStartDocument(*byArgument.Window, {"docs/letter.trd"});
     const TOutcome argument = outcome(*byArgument.Window);
     const std::string argumentCwd = byArgument.cwd.Slashed();
@@ -220,7 +218,7 @@ TEST(StartDocument, OnlyTheFirstOfSeveralIsTaken) {
             std::vector<std::string>({"parsetta: b.trd: ignored, one document at a time",
                                       "parsetta: c\\n.trd: ignored, one document at a time"}));
         EXPECT_EQ(started.Window->DocDir, started.cwd.Slashed());
-        EXPECT_EQ(started.Window->edTRD->text(), "a.trd");
+        EXPECT_EQ(started.Window->edTRD.Text(), "a.trd");
     }
     {
         // A missing first document is not replaced by the next one.

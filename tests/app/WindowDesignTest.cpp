@@ -10,8 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "ConvertUnit1.h"
-#include "LinkPanel.h"
-#include "OpenDialog.h"
+#include "QtControls.h"
 #include "WindowTitle.h"
 
 namespace {
@@ -34,9 +33,11 @@ TEST(WindowDesign, ControlsHaveTheirNamesTextsPlacesAndHints) {
     TBoxAnswers boxes;
     TForm1 window;
 
-    EXPECT_EQ(window.windowTitle(), QString::fromStdString(WindowTitle(PARSETTA_VERSION)));
-    EXPECT_FALSE(window.windowIcon().isNull());
-    EXPECT_EQ(window.findChild<TOpenDialog*>(QStringLiteral("OpenDialog1")), window.OpenDialog1);
+    QWidget* form = window.Form.Native();
+    EXPECT_EQ(form->objectName(), "Form1");
+    EXPECT_EQ(window.Form.Caption(), WindowTitle(PARSETTA_VERSION));
+    EXPECT_EQ(form->windowTitle(), QString::fromStdString(WindowTitle(PARSETTA_VERSION)));
+    EXPECT_FALSE(form->windowIcon().isNull());
 
     struct TCase {
         QWidget* Control;
@@ -46,50 +47,50 @@ TEST(WindowDesign, ControlsHaveTheirNamesTextsPlacesAndHints) {
         const char* Hint;
     };
     const TCase cases[] = {
-        {window.Label1, "Label1", {16, 16, 0, 0}, "TRD-file to convert ", ""},
-        {window.edTRD, "edTRD", {14, 32, 145, 21}, "TRD-path", ""},
-        {window.SpeedButton1, "SpeedButton1", {158, 32, 23, 22}, "", ""},
-        {window.Label2, "Label2", {16, 64, 0, 0}, "HTML template", ""},
-        {window.edHTML, "edHTML", {14, 80, 145, 21}, "HTML-path", ""},
-        {window.SpeedButton2, "SpeedButton2", {158, 80, 23, 22}, "", ""},
-        {window.CheckBox1, "CheckBox1", {14, 107, 139, 14}, "Insert paragraph number", ""},
-        {window.CheckBox2,
+        {window.Label1.Native(), "Label1", {16, 16, 0, 0}, "TRD-file to convert ", ""},
+        {window.edTRD.Native(), "edTRD", {14, 32, 145, 21}, "TRD-path", ""},
+        {window.SpeedButton1.Native(), "SpeedButton1", {158, 32, 23, 22}, "", ""},
+        {window.Label2.Native(), "Label2", {16, 64, 0, 0}, "HTML template", ""},
+        {window.edHTML.Native(), "edHTML", {14, 80, 145, 21}, "HTML-path", ""},
+        {window.SpeedButton2.Native(), "SpeedButton2", {158, 80, 23, 22}, "", ""},
+        {window.CheckBox1.Native(), "CheckBox1", {14, 107, 139, 14}, "Insert paragraph number", ""},
+        {window.CheckBox2.Native(),
          "CheckBox2",
          {14, 124, 131, 14},
          "Use Farsi YEH",
          "Covert YEH to Unicode char 06CC"},
-        {window.CheckBox3, "CheckBox3", {14, 140, 123, 17}, "Ignore font size", ""},
-        {window.Label3, "Label3", {15, 160, 0, 0}, "Press Go! to convert", ""},
-        {window.Panel1,
+        {window.CheckBox3.Native(), "CheckBox3", {14, 140, 123, 17}, "Ignore font size", ""},
+        {window.Label3.Native(), "Label3", {15, 160, 0, 0}, "Press Go! to convert", ""},
+        {window.Panel1.Native(),
          "Panel1",
          {17, 201, 164, 21},
          "www.kestrand.com",
          "Click to visit Kestrand's site"},
-        {window.GoButton, "GoButton", {63, 230, 75, 26}, "Go!", "Press to convert"},
+        {window.GoButton.Native(), "GoButton", {63, 230, 75, 26}, "Go!", "Press to convert"},
     };
     // Stretching the window leaves every control where it was.
-    window.resize(400, 500);
+    form->resize(400, 500);
     for (const TCase& c : cases) {
         ASSERT_NE(c.Control, nullptr) << c.Name;
-        EXPECT_EQ(window.findChild<QWidget*>(QLatin1String(c.Name)), c.Control) << c.Name;
+        EXPECT_EQ(form->findChild<QWidget*>(QLatin1String(c.Name)), c.Control) << c.Name;
         EXPECT_EQ(c.Control->pos(), c.Geometry.topLeft()) << c.Name;
         if (qobject_cast<QCheckBox*>(c.Control)) {
             // As wide as designed, or wider when this system's face needs it for the caption.
             EXPECT_EQ(c.Control->height(), c.Geometry.height()) << c.Name;
             EXPECT_GE(c.Control->width(), c.Geometry.width()) << c.Name;
             EXPECT_GE(c.Control->width(), c.Control->sizeHint().width()) << c.Name;
-        } else if (!qobject_cast<QLabel*>(c.Control) || c.Control == window.Panel1) {
+        } else if (!qobject_cast<QLabel*>(c.Control) || c.Control == window.Panel1.Native()) {
             EXPECT_EQ(c.Control->size(), c.Geometry.size()) << c.Name;
         }
         EXPECT_EQ(TextOf(c.Control), QLatin1String(c.Text)) << c.Name;
         EXPECT_EQ(c.Control->toolTip(), QLatin1String(c.Hint)) << c.Name;
     }
-    EXPECT_FALSE(window.SpeedButton1->icon().isNull());
-    EXPECT_FALSE(window.SpeedButton2->icon().isNull());
+    EXPECT_FALSE(window.SpeedButton1.Native()->icon().isNull());
+    EXPECT_FALSE(window.SpeedButton2.Native()->icon().isNull());
 
-    EXPECT_TRUE(window.CheckBox1->isChecked());
-    EXPECT_FALSE(window.CheckBox2->isChecked());
-    EXPECT_TRUE(window.CheckBox3->isChecked());
+    EXPECT_TRUE(window.CheckBox1.Checked());
+    EXPECT_FALSE(window.CheckBox2.Checked());
+    EXPECT_TRUE(window.CheckBox3.Checked());
     EXPECT_EQ(EditColour(window.edTRD), "system");
     EXPECT_EQ(EditColour(window.edHTML), "system");
 }
@@ -114,15 +115,15 @@ TEST(WindowDesign, FontsAndColours) {
     TBoxAnswers boxes;
     TForm1 window;
 
-    EXPECT_EQ(window.font().pixelSize(), 11);
-    EXPECT_EQ(window.edTRD->font().pixelSize(), 11);
-    EXPECT_EQ(window.Label3->font().pixelSize(), 12);
-    EXPECT_EQ(window.Panel1->font().pixelSize(), 15);
-    EXPECT_EQ(window.Label3->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    EXPECT_EQ(window.Panel1->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    EXPECT_EQ(window.Panel1->palette().color(QPalette::Window),
-              window.palette().color(QPalette::Midlight));
-    EXPECT_EQ(window.Panel1->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(window.Form.Native()->font().pixelSize(), 11);
+    EXPECT_EQ(window.edTRD.Native()->font().pixelSize(), 11);
+    EXPECT_EQ(window.Label3.Native()->font().pixelSize(), 12);
+    EXPECT_EQ(window.Panel1.Native()->font().pixelSize(), 15);
+    EXPECT_EQ(window.Label3.Native()->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(window.Panel1.Native()->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(window.Panel1.Native()->palette().color(QPalette::Window),
+              window.Form.Native()->palette().color(QPalette::Midlight));
+    EXPECT_EQ(window.Panel1.Native()->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST(WindowDesign, StatusLineGrowsToTwoLines) {
@@ -130,10 +131,10 @@ TEST(WindowDesign, StatusLineGrowsToTwoLines) {
     TBoxAnswers boxes;
     TDialogAnswers dialogs;
     TForm1 window;
-    const int oneLine = window.Label3->height();
+    const int oneLine = window.Label3.Native()->height();
     dialogs.Queue(cwd.Dir.Write("letter.trd", "x"));
-    window.SpeedButton1->click();
-    EXPECT_GT(window.Label3->height(), oneLine * 3 / 2);
+    window.SpeedButton1.Click();
+    EXPECT_GT(window.Label3.Native()->height(), oneLine * 3 / 2);
 }
 
 TEST(WindowDesign, TabKeyVisitsTheControlsInTheirOrder) {
@@ -141,17 +142,19 @@ TEST(WindowDesign, TabKeyVisitsTheControlsInTheirOrder) {
     TBoxAnswers boxes;
     TForm1 window;
     ASSERT_TRUE(ShowActive(window));
-    ASSERT_EQ(QApplication::focusWidget(), window.edTRD) << "the first control takes the focus";
+    ASSERT_EQ(QApplication::focusWidget(), window.edTRD.Native())
+        << "the first control takes the focus";
 
-    const QWidget* const order[] = {window.edHTML,    window.GoButton,  window.CheckBox2,
-                                    window.CheckBox3, window.CheckBox1, window.edTRD};
+    const QWidget* const order[] = {window.edHTML.Native(),    window.GoButton.Native(),
+                                    window.CheckBox2.Native(), window.CheckBox3.Native(),
+                                    window.CheckBox1.Native(), window.edTRD.Native()};
     for (const QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
-    for (const QWidget* never :
-         {static_cast<QWidget*>(window.SpeedButton1), static_cast<QWidget*>(window.SpeedButton2),
-          static_cast<QWidget*>(window.Panel1)}) {
+    for (const QWidget* never : {static_cast<QWidget*>(window.SpeedButton1.Native()),
+                                 static_cast<QWidget*>(window.SpeedButton2.Native()),
+                                 static_cast<QWidget*>(window.Panel1.Native())}) {
         EXPECT_EQ(never->focusPolicy(), Qt::NoFocus) << never->objectName().toStdString();
     }
 }

@@ -64,6 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"font_with_html",
                    {"--font", "Vazirmatn", "a.trd"},
                    "--font: applies to odt and docx only"},
+        // The font name is refused, never altered; the engine's own check says why.
+        TUsageCase{
+            "empty_font", {"--to", "odt", "--font", "", "a.trd"}, "--font: the name is empty"},
+        TUsageCase{"font_not_utf8",
+                   {"--to", "docx", "--font", "caf\xE9", "a.trd"},
+                   "--font: the name is not valid UTF-8"},
+        TUsageCase{"font_with_a_control",
+                   {"--to", "odt", "--font",
+                    "a\x01"
+                    "b",
+                    "a.trd"},
+                   "--font: the name holds a control character, U+FFFE or U+FFFF"},
         TUsageCase{"zero_jobs", {"-j", "0", "a.trd"}, "--jobs"},
         TUsageCase{"jobs_not_a_number", {"-j", "many", "a.trd"}, "--jobs"},
         TUsageCase{"missing_template", {"-t", "none.htm", "a.trd"}, "none.htm"}),

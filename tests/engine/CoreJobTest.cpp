@@ -266,6 +266,66 @@ TEST(DocumentEnd, AStyleStillOpenIsClosedBeforeTheTail) {
     EXPECT_EQ(RunCore(cases[0].Document, Text()).Output, "ب\nپ\n");
 }
 
+// A paragraph of codes alone is left out, but the tags its switches and its end write open the
+// next paragraph that is not blank, after its number or "<p>", in the order they were met; with
+// none after it, they follow the last paragraph's text, before the closing of what is still open.
+TEST(CodesOnlyParagraphs, OweTheirTagsToTheNextParagraphThatShows) {
+    const struct {
+        const char* Name;
+        bool Numbers;
+        std::string Document;
+        std::string Paragraphs;
+    } cases[] = {
+        {"a style switched off on a line of codes alone ends there", false,
+         Body()
+             .FontCode(3)
+             .Farsi("ب")
+             .EndParagraph()
+             .FarsiOn()
+             .FarsiOn()
+             .FontCode(0)
+             .EndParagraph()
+             .Farsi("پ")
+             .End()
+             .TakeBytes(),
+         "<p>\r\n<b>ب\r\n\r\n<p>\r\n</b>پ\r\n"},
+        {"a style switched on passes a blank line and goes after the number", true,
+         Body().FontCode(3).EndParagraph().Farsi("  ").EndParagraph().Farsi("ب").End().TakeBytes(),
+         "\r\n  \r\n<br>\r\n<tt>0</tt>\r\n<br>\r\n<b>ب</b>\r\n"},
+        {"two lines of codes, the closing at the first one's end between their switches", false,
+         Body()
+             .Farsi("ب")
+             .EndParagraph()
+             .FontCode(3)
+             .EndParagraph()
+             .FontCode(4)
+             .EndParagraph()
+             .Farsi("پ")
+             .End()
+             .TakeBytes(),
+         "<p>\r\nب\r\n\r\n\r\n<p>\r\n<b></b><i>پ</i>\r\n"},
+        {"with no paragraph after them, before the closing of the open style", false,
+         Body()
+             .FontCode(3)
+             .Farsi("ب")
+             .EndParagraph()
+             .FarsiOn()
+             .FarsiOn()
+             .FontCode(4)
+             .End()
+             .TakeBytes(),
+         "<p>\r\n<b>ب\r\n</b><i></i>\r\n"},
+    };
+    for (const auto& c : cases) {
+        TConvertOptions options;
+        options.NumberParagraphs = c.Numbers;
+        options.FontSizes = false;
+        EXPECT_EQ(RunCore(c.Document, options).Output,
+                  "<body><!- farsi ->\r\n" + c.Paragraphs + "\r\n</body>\r\n")
+            << c.Name;
+    }
+}
+
 // Paragraphs of several megabytes are streamed: the output is the same as for short ones, and
 // the sink is never handed more than a few megabytes at once.
 TEST(LongParagraphs, AreStreamedWithTheSameBytes) {
@@ -280,7 +340,15 @@ TEST(LongParagraphs, AreStreamedWithTheSameBytes) {
         arabicOnes += "\u0661";
         farsiOn += i % 2 == 0 ? "\x0F" : "\x01";
     }
+    // Bold and italic in turn, the first font opening alone.
+    std::string switches;
+    std::string switchTags = "<b>";
+    for (int i = 0; i < Count / 4; ++i) {
+        switches += i % 2 == 0 ? "\xFF\x03" : "\xFF\x04";
+        switchTags += i == 0 ? "" : i % 2 == 0 ? "</i><b>" : "</b><i>";
+    }
     TConvertOptions options;
+    options.FontSizes = false;
     const struct {
         const char* Name;
         std::string Document;
@@ -294,6 +362,12 @@ TEST(LongParagraphs, AreStreamedWithTheSameBytes) {
          std::string(Count, ' ') + "\r\n"},
         {"codes only: dropped", Body().Raw(farsiOn).EndParagraph().Farsi("ب").End().TakeBytes(),
          "\r\n<br>\r\n<tt>0</tt>\r\n<br>\r\nب\r\n"},
+        {"codes only, switching styles: its tags open the next paragraph",
+         Body().Raw(switches).EndParagraph().Farsi("ب").End().TakeBytes(),
+         "\r\n<br>\r\n<tt>0</tt>\r\n<br>\r\n" + switchTags + "ب</i>\r\n"},
+        {"streamed after the tags a line of codes owes it",
+         Body().FontCode(3).EndParagraph().Raw(quotes).End().TakeBytes(),
+         "\r\n<br>\r\n<tt>0</tt>\r\n<br>\r\n<b>" + quoteEntities + "</b>\r\n"},
         {"an end byte at its end: dropped, the document ends",
          Body()
              .Farsi("ب")

@@ -205,9 +205,9 @@ TEST(OfficeLooks, RunsTakeTheLookTheBrowserGivesThePage) {
          "<w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">x</w:t>"
          "</w:r></w:p>"},
         // The paragraph of codes alone (it starts with two mode codes, so the bold stays open
-        // into it) drops its italic tag, and the page's later "</i>" closes nothing: the bold
-        // goes on, as a browser shows it.
-        {"a style left open over a dropped paragraph",
+        // into it) is left out, and its switch from bold to italic goes to the next paragraph's
+        // start, as in the page.
+        {"a style switched in a dropped paragraph",
          Body()
              .FarsiOff()
              .FontCode(bold)
@@ -225,8 +225,8 @@ TEST(OfficeLooks, RunsTakeTheLookTheBrowserGivesThePage) {
              .Bytes(),
          "<w:p><w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">a</w:t>"
          "</w:r></w:p><w:p></w:p>"
-         "<w:p><w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">bc</w:t>"
-         "</w:r></w:p>"},
+         "<w:p><w:r><w:rPr><w:rStyle w:val=\"L2\"/></w:rPr><w:t xml:space=\"preserve\">b</w:t>"
+         "</w:r><w:r><w:t xml:space=\"preserve\">c</w:t></w:r></w:p>"},
         {"a style closed at a paragraph end that a font code starts",
          Body()
              .FarsiOff()
@@ -240,7 +240,8 @@ TEST(OfficeLooks, RunsTakeTheLookTheBrowserGivesThePage) {
              .End()
              .Bytes(),
          "<w:p><w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">a</w:t>"
-         "</w:r></w:p><w:p></w:p><w:p><w:r><w:t xml:space=\"preserve\">b</w:t></w:r></w:p>"},
+         "</w:r></w:p><w:p></w:p><w:p><w:r><w:rPr><w:rStyle w:val=\"L2\"/></w:rPr>"
+         "<w:t xml:space=\"preserve\">b</w:t></w:r></w:p>"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DocxBody(c.Document, Office(TOutputFormat::Docx)), c.Expected) << c.Name;

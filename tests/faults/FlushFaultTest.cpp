@@ -160,9 +160,9 @@ const TFlushFault FlushFaults[] = {
     // A page without an earlier one is linked to its name, not renamed. (libfiu's open drops
     // the mode of O_TMPFILE opens, which would leave that new page with no permission bits.)
     {"rename_fails",
-     Fiu("enable name=posix/io/dir/rename,failinfo=5"),
+     Preload("renameat"),
      RenameFailed,
-     Preload("rename"),
+     Preload("renameat"),
      {RenameFailed, RenameFailed, RenameFailed, ""}},
     {"naming_the_page_fails",
      Preload("linkat"),

@@ -11,6 +11,7 @@
 
 #include "ChildProcess.h"
 #include "FaultFixture.h"
+#include "PreloadRun.h"
 
 namespace {
 
@@ -143,6 +144,34 @@ TEST(input_fault_details, no_descriptor_left_for_the_document) {
     });
     EXPECT_EQ(ended, std::string(Status::TrdOpenFailed) + "(cannot open: Too many open files)");
     folder.ExpectUntouched();
+}
+
+// An input that opens but whose read fails (a disk error) is an input that could not be
+// opened, with the system's reason, never a document judged by the bytes that did not come.
+TEST(input_fault_details, a_read_that_fails_after_the_open) {
+    if (const std::string reason = FaultInjectionUnavailable(); !reason.empty()) {
+        GTEST_SKIP() << reason;
+    }
+    struct TCase {
+        // Reads of regular files that go through first: the document is read before the
+        // template.
+        int ReadsBefore;
+        std::string Line;
+    };
+    for (const TCase& failing :
+         {TCase{0, "Failed to open TRD-file! (cannot read: Input/output error)"},
+          TCase{1, "Failed to open HTM-file! (cannot read: Input/output error)"}}) {
+        SCOPED_TRACE(failing.Line);
+        const TFaultFolder folder;
+        const std::string rules =
+            "read,on=file,times=1,after=" + std::to_string(failing.ReadsBefore);
+        const TProgramResult result = RunProgram(UnderPreload(
+            rules, "",
+            {Trd2Html, "-q", "-t", folder.TemplatePath, "-o", folder.OutPath, folder.DocPath}));
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_EQ(result.StandardError, "trd2html: " + folder.DocPath + ": " + failing.Line + "\n");
+        folder.ExpectUntouched();
+    }
 }
 
 } // namespace

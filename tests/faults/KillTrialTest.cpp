@@ -157,7 +157,7 @@ TEST(kill_trials, killed_batches_leave_whole_pages_and_no_temporary) {
 
         ++figures.Trials;
         figures.KillsAfterFirstPage +=
-            CountLogLines(log, "linkat") + CountLogLines(log, "rename") > 0 ? 1 : 0;
+            CountLogLines(log, "linkat") + CountLogLines(log, "renameat") > 0 ? 1 : 0;
         figures.KillsInsideCommit +=
             CountLogLines(log, "syncfs start") > CountLogLines(log, "fsync folder") ? 1 : 0;
         figures.TemporariesAfterKills += CountTemporaries(output);

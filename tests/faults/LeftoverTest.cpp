@@ -60,7 +60,8 @@ std::string LeaveKilledTemporary(const TFaultFolder& folder, const std::string& 
     }
     const pid_t child = ::fork();
     if (child == 0) {
-        parsetta::files::TAtomicFile page(folder.OutPath, parsetta::files::TTemporaryKind::Named);
+        parsetta::files::TAtomicFile page(folder.OutPath, std::string::npos,
+                                          parsetta::files::TTemporaryKind::Named);
         const bool written = page.IsOpen() && page.Write(bytes) && (!flushed || page.Flush());
         (void)!::write(ready[1], written ? "y" : "n", 1);
         for (;;) {

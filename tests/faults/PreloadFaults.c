@@ -1,5 +1,5 @@
 // An LD_PRELOAD library that makes chosen system calls of an unmodified program fail, for the
-// calls that libfiu's preload does not reach (syncfs, linkat, renameat2, O_TMPFILE opens) and
+// calls that libfiu's preload does not reach (syncfs, linkat, renameat, O_TMPFILE opens) and
 // for failures that need counting (the third write, the fsync of folders only). It also keeps a
 // log of the steps that put pages in place, so that a test can tell what the program did and
 // where a kill landed.
@@ -9,16 +9,22 @@
 //     fsync,on=folder,errno=EROFS     every fsync of a folder fails with EROFS
 //     write,on=file,after=2,times=1   the third write to a regular file fails, once
 //     linkat,after=5,hold=30000       the sixth linkat waits 30 s first, then goes on
-// Calls: fsync fdatasync syncfs write rename renameat2 linkat tmpfile (an open or openat with
-// O_TMPFILE). Options: after=N (matching calls that go through first), times=N
-// (failures, all from then on when absent), errno=NAME or number (EIO when absent), on=file or
-// on=folder (only descriptors or paths of that kind), hold=MS (wait instead of failing: a moment
-// at which a test can kill the program).
+//     folder,name=sub,after=1,times=1,swap=../away
+//                                     the second open of a folder named "sub" finds it moved
+//                                     to "sub.moved" and a link to "../away" in its place
+// Calls: fsync fdatasync syncfs write rename renameat renameat2 linkat tmpfile (an open or openat
+// with O_TMPFILE) folder (any other open or openat with O_DIRECTORY) read. Options: after=N
+// (matching calls that go through first), times=N (failures, all from then on when absent),
+// errno=NAME or number (EIO when absent), on=file or on=folder (only descriptors or paths of that
+// kind), hold=MS (wait instead of failing: a moment at which a test can kill the program),
+// name=NAME (only paths whose last part is NAME), swap=TO (instead of failing, the path is renamed
+// to PATH.moved and a link to TO put in its place before the call goes on: a folder swapped for a
+// link at that very moment).
 //
 // PARSETTA_FAULT_LOG names a file that gets one line per step after it: "syncfs", "fsync file",
-// "fsync folder", "rename", "linkat", each followed by " failed" when it failed. Syncfs, rename
-// and linkat also log "CALL start" before they begin, and a held call logs "hold CALL" when it
-// starts to wait, so that a test can tell where a kill landed.
+// "fsync folder", "rename", "renameat", "linkat", each followed by " failed" when it failed.
+// Syncfs, the renames and linkat also log "CALL start" before they begin, and a held call logs
+// "hold CALL" when it starts to wait, so that a test can tell where a kill landed.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -31,9 +37,23 @@
 #include <time.h>
 #include <unistd.h>
 
-enum TCall { Fsync, Fdatasync, Syncfs, Write, Rename, Renameat2, Linkat, Tmpfile, Calls };
-static const char* const CallNames[Calls] = {"fsync",  "fdatasync", "syncfs", "write",
-                                             "rename", "renameat2", "linkat", "tmpfile"};
+enum TCall {
+    Fsync,
+    Fdatasync,
+    Syncfs,
+    Write,
+    Rename,
+    Renameat,
+    Renameat2,
+    Linkat,
+    Tmpfile,
+    Folder,
+    Read,
+    Calls
+};
+static const char* const CallNames[Calls] = {"fsync",   "fdatasync", "syncfs",    "write",
+                                             "rename",  "renameat",  "renameat2", "linkat",
+                                             "tmpfile", "folder",    "read"};
 
 enum TKind { AnyKind, FileKind, FolderKind };
 
@@ -43,8 +63,10 @@ struct TRule {
     long After;
     long Times; // -1: every matching call after the first `After`
     int Error;
-    long HoldMs; // 0: fail instead of waiting
-    long Seen;   // matching calls so far, counted atomically
+    long HoldMs;      // 0: fail instead of waiting
+    long Seen;        // matching calls so far, counted atomically
+    char Name[64];    // empty: any path
+    char SwapTo[256]; // empty: fail instead of swapping
 };
 
 #define MaxRules 8
@@ -74,7 +96,7 @@ static void ParseRule(char* text) {
     if (RuleCount == MaxRules) {
         return;
     }
-    struct TRule rule = {Calls, AnyKind, 0, -1, EIO, 0, 0};
+    struct TRule rule = {Calls, AnyKind, 0, -1, EIO, 0, 0, "", ""};
     char* save = NULL;
     for (char* part = strtok_r(text, ",", &save); part != NULL; part = strtok_r(NULL, ",", &save)) {
         char* value = strchr(part, '=');
@@ -95,6 +117,10 @@ static void ParseRule(char* text) {
             rule.Error = ErrorNumber(value);
         } else if (strcmp(part, "hold") == 0) {
             rule.HoldMs = atol(value);
+        } else if (strcmp(part, "name") == 0) {
+            snprintf(rule.Name, sizeof rule.Name, "%s", value);
+        } else if (strcmp(part, "swap") == 0) {
+            snprintf(rule.SwapTo, sizeof rule.SwapTo, "%s", value);
         } else if (strcmp(part, "on") == 0) {
             rule.On = strcmp(value, "folder") == 0 ? FolderKind : FileKind;
         }
@@ -169,11 +195,37 @@ static void Hold(const struct TRule* rule) {
     nanosleep(&wait, NULL);
 }
 
-// True when this call must fail; then errno is set. `kind` is the descriptor's or path's.
-static int Injected(enum TCall call, enum TKind kind) {
+// True when the last part of `path` (trailing slashes aside) is `name`.
+static int NameMatches(const char* name, const char* path) {
+    size_t end = strlen(path);
+    while (end > 1 && path[end - 1] == '/') {
+        --end;
+    }
+    size_t start = end;
+    while (start > 0 && path[start - 1] != '/') {
+        --start;
+    }
+    return end - start == strlen(name) && strncmp(path + start, name, end - start) == 0;
+}
+
+// Puts a link to `to` where the entry `path` of `dirFd` was, which moves to PATH.moved.
+static void Swap(int dirFd, const char* path, const char* to) {
+    char moved[4096];
+    snprintf(moved, sizeof moved, "%s.moved", path);
+    int (*realRenameat)(int, const char*, int, const char*) = NULL;
+    NEXT(realRenameat, "renameat");
+    const int swapped =
+        realRenameat(dirFd, path, dirFd, moved) == 0 && symlinkat(to, dirFd, path) == 0;
+    Log("swap", path, !swapped);
+}
+
+// True when this call must fail; then errno is set. `kind` is the descriptor's or path's;
+// `path` (in `dirFd`) the path the call names, or NULL.
+static int InjectedAt(enum TCall call, enum TKind kind, int dirFd, const char* path) {
     for (int i = 0; i < RuleCount; ++i) {
         struct TRule* rule = &Rules[i];
-        if (rule->Call != call || (rule->On != AnyKind && rule->On != kind)) {
+        if (rule->Call != call || (rule->On != AnyKind && rule->On != kind) ||
+            (rule->Name[0] != '\0' && (path == NULL || !NameMatches(rule->Name, path)))) {
             continue;
         }
         const long seen = __atomic_fetch_add(&rule->Seen, 1, __ATOMIC_SEQ_CST);
@@ -184,10 +236,18 @@ static int Injected(enum TCall call, enum TKind kind) {
             Hold(rule);
             continue;
         }
+        if (rule->SwapTo[0] != '\0' && path != NULL) {
+            Swap(dirFd, path, rule->SwapTo);
+            continue;
+        }
         errno = rule->Error;
         return 1;
     }
     return 0;
+}
+
+static int Injected(enum TCall call, enum TKind kind) {
+    return InjectedAt(call, kind, AT_FDCWD, NULL);
 }
 
 // A flush of a descriptor: fsync, fdatasync or syncfs.
@@ -235,6 +295,17 @@ ssize_t write(int fd, const void* bytes, size_t size) {
     return real(fd, bytes, size);
 }
 
+ssize_t read(int fd, void* bytes, size_t size) {
+    static ssize_t (*real)(int, void*, size_t) = NULL;
+    if (real == NULL) {
+        NEXT(real, "read");
+    }
+    if (RuleCount > 0 && Injected(Read, KindOfFd(fd))) {
+        return -1;
+    }
+    return real(fd, bytes, size);
+}
+
 // A step that puts a page in place: rename or linkat, logged before and after.
 #define PUBLISH_STEP(call, kind, realCall)                                                         \
     do {                                                                                           \
@@ -253,6 +324,12 @@ int rename(const char* from, const char* to) {
     int (*real)(const char*, const char*) = NULL;
     NEXT(real, "rename");
     PUBLISH_STEP(Rename, KindOfPath(AT_FDCWD, from), real(from, to));
+}
+
+int renameat(int fromDir, const char* from, int toDir, const char* to) {
+    int (*real)(int, const char*, int, const char*) = NULL;
+    NEXT(real, "renameat");
+    PUBLISH_STEP(Renameat, KindOfPath(fromDir, from), real(fromDir, from, toDir, to));
 }
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
@@ -277,8 +354,12 @@ static int IsTmpfile(int flags) {
 #endif
 }
 
-static int TmpfileRefused(int flags) {
-    return IsTmpfile(flags) && Injected(Tmpfile, FolderKind);
+// True when the open must fail: one with O_TMPFILE, or one of a folder.
+static int OpenRefused(int dirFd, const char* path, int flags) {
+    if (IsTmpfile(flags)) {
+        return Injected(Tmpfile, FolderKind);
+    }
+    return (flags & O_DIRECTORY) != 0 && InjectedAt(Folder, KindOfPath(dirFd, path), dirFd, path);
 }
 
 // The mode argument is there only when the flags ask for a new file.
@@ -293,7 +374,7 @@ static int TmpfileRefused(int flags) {
 
 int open(const char* path, int flags, ...) {
     MODE_ARGUMENT(flags)
-    if (TmpfileRefused(flags)) {
+    if (OpenRefused(AT_FDCWD, path, flags)) {
         return -1;
     }
     int (*real)(const char*, int, ...) = NULL;
@@ -303,7 +384,7 @@ int open(const char* path, int flags, ...) {
 
 int openat(int dirFd, const char* path, int flags, ...) {
     MODE_ARGUMENT(flags)
-    if (TmpfileRefused(flags)) {
+    if (OpenRefused(dirFd, path, flags)) {
         return -1;
     }
     int (*real)(int, const char*, int, ...) = NULL;

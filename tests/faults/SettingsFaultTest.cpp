@@ -2,8 +2,6 @@
 // the window comes up after one "File Error" box, with its design values. Root reads through
 // permission bits, so each window runs in a child that has become an ordinary user.
 #include <QApplication>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -12,7 +10,8 @@
 #include "AppTestSupport.h"
 #include "ChildProcess.h"
 #include "ConvertUnit1.h"
-#include "StartArguments.h"
+#include "QtControls.h"
+#include "StartDocument.h"
 
 namespace {
 
@@ -34,18 +33,18 @@ std::string StartWindowWith(const std::vector<std::string>& documents) {
     for (const std::string& note : OpenStartDocument(window, documents)) {
         seen << "note: " << note << "\n";
     }
-    window.show();
+    window.Form.Show();
     QApplication::processEvents();
 
-    for (const TBoxAnswers::TShownBox& box : boxes.Shown) {
-        seen << "box: " << box.Caption.toStdString() << " / " << box.Text.toStdString() << "\n";
+    for (const TMessageBox::TShown& box : boxes.Shown) {
+        seen << "box: " << box.Caption << " / " << box.Text << "\n";
     }
-    seen << "visible: " << window.isVisible() << "\n"
+    seen << "visible: " << window.Form.Native()->isVisible() << "\n"
          << "AppDir: " << window.AppDir << "\n"
-         << "document: " << window.DocDir << window.edTRD->text().toStdString() << "\n"
-         << "template: " << window.TemplateDir << window.edHTML->text().toStdString() << "\n"
-         << "options: " << window.CheckBox1->isChecked() << window.CheckBox2->isChecked()
-         << window.CheckBox3->isChecked() << "\n";
+         << "document: " << window.DocDir << window.edTRD.Text() << "\n"
+         << "template: " << window.TemplateDir << window.edHTML.Text() << "\n"
+         << "options: " << window.CheckBox1.Checked() << window.CheckBox2.Checked()
+         << window.CheckBox3.Checked() << "\n";
     return seen.str();
 }
 

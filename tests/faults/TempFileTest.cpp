@@ -153,7 +153,7 @@ TEST(temporary_output, named_temporaries_are_removed_on_a_signal) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             parsetta::RemoveTemporariesOnSignals();
-            parsetta::files::TAtomicFile page(folder.OutPath,
+            parsetta::files::TAtomicFile page(folder.OutPath, std::string::npos,
                                               parsetta::files::TTemporaryKind::Named);
             const bool written = page.IsOpen() && page.Write("half a page");
             (void)!::write(ready[1], written ? "y" : "n", 1);

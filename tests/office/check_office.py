@@ -3,7 +3,8 @@
 
 For generated documents and the sample, under the option combinations that change the output
 (numbers, Farsi YEH, font sizes), trd2html writes text, HTML, ODT and DOCX. Then:
-  - every part of every ODT and DOCX is well-formed (xmllint);
+  - every part of every ODT and DOCX is well-formed (xmllint), with a font name that holds
+    markup characters and Persian letters;
   - LibreOffice opens each one headless and its text export equals trd2html's text paragraph by
     paragraph (with the paragraph numbers where the HTML has them);
   - python-docx and odfpy read the structure: right-to-left paragraphs in the default style,
@@ -67,13 +68,14 @@ def option_args(numbers, farsi_yeh, sizes):
     ]
 
 
-def convert_all(trd2html, documents, combo, out, template):
+def convert_all(trd2html, documents, combo, out, template, font):
     """Every document in every format under one option combination; returns the warnings."""
     warnings = {}
     for fmt in ("text", "html", "odt", "docx"):
         target = out / fmt
         # The page with plain runs escaped: the documents hold them as text, never as markup.
         extra = ["-t", str(template), "--escape-plain"] if fmt == "html" else []
+        extra += ["--font", font] if fmt in ("odt", "docx") else []
         result = run([trd2html, "-q", "--to", fmt, "-d", str(target)] + extra +
                      option_args(*combo) + [str(d) for d in documents])
         if result.returncode != 0:
@@ -360,7 +362,7 @@ def main():
         for index, combo in enumerate(combos):
             group = generated[index::len(combos)] + [Path(args.sample)]
             out = work / ("out-%d%d%d" % combo)
-            convert_all(args.trd2html, group, combo, out, template)
+            convert_all(args.trd2html, group, combo, out, template, args.font)
             jobs.append((combo, out, [d.stem for d in group]))
 
         # LibreOffice: every ODT and DOCX, renamed into one folder per format.

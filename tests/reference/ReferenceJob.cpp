@@ -185,7 +185,13 @@ TReferenceResult ReferenceConvert(std::string_view document, std::string_view te
     }
 
     const std::array<std::string, 256>& map = ReferenceCharMap(options.FarsiYeh);
-    std::vector<std::string> paragraphs;
+    // Each paragraph's own text, and the tags owed to it when that text is not blank.
+    struct TParagraph {
+        std::string Own;
+        std::string Owed;
+    };
+    std::vector<TParagraph> paragraphs;
+    std::string owed;
     long pos = pair + 2;
     bool farsi = true;
     std::string open;
@@ -263,30 +269,39 @@ TReferenceResult ReferenceConvert(std::string_view document, std::string_view te
             suffix = close;
             close.clear();
         }
-        paragraphs.push_back(character ? collected + digits + suffix : "");
+        // A paragraph without characters is left out, and owes its tags to the next paragraph
+        // that is not blank.
+        paragraphs.push_back(character ? TParagraph{collected + digits + suffix, owed}
+                                       : TParagraph{});
+        if (!character) {
+            owed += collected + suffix;
+        } else if (!Blank(paragraphs.back().Own)) {
+            owed.clear();
+        }
     }
 
     result.Outcome = TOutcome::Done;
     if (!html) {
-        for (const std::string& paragraph : paragraphs) {
-            result.Output += paragraph + "\n";
+        for (const TParagraph& paragraph : paragraphs) {
+            result.Output += paragraph.Own + "\n";
         }
         return result;
     }
     result.Output = head + "\r\n";
     int number = 0;
     std::string separator;
-    for (const std::string& paragraph : paragraphs) {
+    for (const TParagraph& paragraph : paragraphs) {
         result.Output += separator;
-        if (!Blank(paragraph)) {
+        if (!Blank(paragraph.Own)) {
             result.Output += options.NumberParagraphs
                                  ? "<br>\r\n<tt>" + std::to_string(number) + "</tt>\r\n<br>\r\n"
                                  : "<p>\r\n";
+            result.Output += paragraph.Owed;
             ++number;
         }
-        result.Output += paragraph;
+        result.Output += paragraph.Own;
         separator = "\r\n";
     }
-    result.Output += close + separator + "\r\n" + tail + "\r\n";
+    result.Output += owed + close + separator + "\r\n" + tail + "\r\n";
     return result;
 }

@@ -22,34 +22,11 @@
 
   // ---- Language -------------------------------------------------------------------------------
 
-  let language = 'en';
-
-  function text(key, values = {}) {
-    const words = ParsettaStrings[language][key] ?? ParsettaStrings.en[key];
-    return words.replace(/\{(\w+)\}/g, (_, name) => String(values[name]));
-  }
-
-  function preferredLanguage() {
-    try {
-      const saved = localStorage.getItem('parsetta-language');
-      if (saved in ParsettaStrings) {
-        return saved;
-      }
-    } catch {
-      // No storage for this page (a private window, or file:// in some browsers).
-    }
-    const wanted = navigator.languages?.length ? navigator.languages : [navigator.language];
-    return wanted.some((tag) => /^fa\b/i.test(tag || '')) ? 'fa' : 'en';
-  }
+  const text = ParsettaLanguage.text;
 
   function setLanguage(chosen) {
-    language = chosen;
-    document.documentElement.lang = chosen;
-    document.documentElement.dir = chosen === 'fa' ? 'rtl' : 'ltr';
+    ParsettaLanguage.use(chosen);
     $('language').value = chosen;
-    for (const element of document.querySelectorAll('[data-i18n]')) {
-      element.textContent = text(element.dataset.i18n);
-    }
     showChosen();
     showResults();
   }
@@ -97,9 +74,38 @@
 
   const isDocumentName = (name) => /\.trd$/i.test(name);
 
-  // `problem` names a text that says what could not be taken.
+  // trd2html's order: folder by folder, each folder's names by the bytes of their UTF-8 (which
+  // is the order of their code points, not of the UTF-16 units that `<` compares), a folder's
+  // documents in its place among its siblings.
+  const utf8 = new TextEncoder();
+  function compareBytes(a, b) {
+    const length = Math.min(a.length, b.length);
+    for (let i = 0; i < length; i++) {
+      if (a[i] !== b[i]) {
+        return a[i] - b[i];
+      }
+    }
+    return a.length - b.length;
+  }
+  function comparePaths(a, b) {
+    const [left, right] = [a.segments, b.segments];
+    for (let i = 0; i < Math.min(left.length, right.length); i++) {
+      const order = compareBytes(left[i], right[i]);
+      if (order !== 0) {
+        return order;
+      }
+    }
+    return left.length - right.length;
+  }
+  const inPathOrder = (documents) => documents
+    .map((entry) => ({ entry, segments: entry.path.split('/').map((name) => utf8.encode(name)) }))
+    .sort(comparePaths)
+    .map(({ entry }) => entry);
+
+  // `problem` names a text that says what could not be taken. The documents are kept, and so
+  // converted, listed and zipped, in trd2html's order.
   function choose(documents, problem = null) {
-    chosen = documents;
+    chosen = inPathOrder(documents);
     chosenProblem = problem;
     $('convert').disabled = chosen.length === 0;
     showChosen();
@@ -108,7 +114,7 @@
   function showChosen() {
     const key = chosen.length === 0 ? 'chosenNone' : chosen.length === 1 ? 'chosenOne' : 'chosen';
     const count = text(key, { count: chosen.length });
-    $('chosen').textContent = chosenProblem ? `${count} ${text(chosenProblem)}` : count;
+    $('chosen').replaceChildren(...count, ...(chosenProblem ? [' ', ...text(chosenProblem)] : []));
   }
 
   $('documents-input').addEventListener('change', (event) => {
@@ -214,7 +220,8 @@
   for (const radio of document.querySelectorAll('input[name="format"]')) {
     radio.addEventListener('change', showFormat);
   }
-  $('template-input').addEventListener('change', () => {
+  $('template-input').addEventListener('change', (event) => {
+    $('template-name').textContent = event.target.files[0]?.name ?? '';
     document.querySelector('input[name="template"][value="own"]').checked = true;
   });
 
@@ -336,6 +343,7 @@
     $('preview-panel').hidden = false;
   }
 
+  // `message`: the nodes of what the row says, none for a page without a warning.
   function item(className, path, message) {
     const li = document.createElement('li');
     li.className = className;
@@ -343,10 +351,10 @@
     name.className = 'path';
     name.textContent = path;
     li.append(name);
-    if (message) {
+    if (message.length > 0) {
       const detail = document.createElement('span');
       detail.className = 'message';
-      detail.textContent = message;
+      detail.append(...message);
       li.append(detail);
     }
     return li;
@@ -355,25 +363,30 @@
   function button(label, onClick) {
     const element = document.createElement('button');
     element.type = 'button';
-    element.textContent = label;
+    element.append(...label);
     element.addEventListener('click', onClick);
     return element;
   }
 
   function failureItem(failure) {
-    return item('failure', failure.path, failure.status ?? text(failure.key, failure.values));
+    return item('failure', failure.path, failure.status === undefined
+      ? text(failure.key, failure.values) : ParsettaLanguage.status(failure.status));
   }
 
   function pageItem(page) {
     const li = item(page.cutShort ? 'page cut-short' : 'page', page.path,
-                    page.cutShort ? text('cutShort') : '');
+                    page.cutShort ? text('cutShort') : []);
     const download = document.createElement('a');
     download.className = 'button';
     download.href = page.url;
     download.download = page.path.slice(page.path.lastIndexOf('/') + 1);
-    download.textContent = text('download');
+    download.append(...text('download'));
     if (!page.editable) {
-      li.append(button(text('preview'), () => preview(page)));
+      li.append(button(text('preview'), () => {
+        preview(page);
+        // Below a batch's rows the panel opens out of sight: it is brought into view.
+        $('preview-panel').scrollIntoView({ block: 'start' });
+      }));
     }
     li.append(download);
     return li;
@@ -406,7 +419,7 @@
         lines.push(text('zipping'));
       }
     }
-    $('progress-text').textContent = lines.join(' ');
+    $('progress-text').replaceChildren(...lines.flatMap((line, index) => (index > 0 ? [' ', ...line] : line)));
 
     const all = $('download-all');
     all.hidden = !zipUrl;
@@ -433,5 +446,5 @@
   });
 
   showFormat();
-  setLanguage(preferredLanguage());
+  setLanguage(ParsettaLanguage.preferred());
 })();

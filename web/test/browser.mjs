@@ -6,11 +6,15 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const repo = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 export const pageDir = process.env.PARSETTA_PAGE_DIR ?? join(repo, 'build', 'wasm', 'page');
 export const releaseDir = process.env.PARSETTA_RELEASE_DIR ?? join(repo, 'build', 'release');
+// The converter that the page's results are compared with, and the test documents' maker.
+export const trd2html = join(releaseDir, 'src', 'cli', 'trd2html');
+export const makeTestDocuments = join(releaseDir, 'web', 'make_web_test_documents');
 
 const contentTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -37,6 +41,26 @@ export async function servePage() {
     url: `http://127.0.0.1:${server.address().port}/`,
     close: () => new Promise((done) => server.close(done)),
   };
+}
+
+// What the tests of one file share: a folder of their own (`work`), the page's server and the
+// browser, made before the file's first test and gone after its last. `prepare(session)` then
+// makes the file's own things, in the same hook: Node.js 20 does not wait for one hook of the
+// file's top level before it starts the next.
+export function testSession(prefix, prepare = () => {}) {
+  const session = {};
+  before(async () => {
+    session.work = mkdtempSync(join(tmpdir(), prefix));
+    session.server = await servePage();
+    session.browser = await launchBrowser();
+    await prepare(session);
+  });
+  after(async () => {
+    await session.browser?.close();
+    await session.server?.close();
+    rmSync(session.work, { recursive: true, force: true });
+  });
+  return session;
 }
 
 export const fileUrl = () => pathToFileURL(join(pageDir, 'index.html')).href;

@@ -9,16 +9,14 @@ import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync,
          writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
 
-import { closePage, convert, download, drop, fileUrl, launchBrowser, listFiles, openPage, releaseDir,
-         repo, resultDigest, results, servePage, setOptions } from './browser.mjs';
+import { closePage, convert, download, drop, fileUrl, listFiles, makeTestDocuments, openPage,
+         releaseDir, repo, resultDigest, results, setOptions, testSession,
+         trd2html } from './browser.mjs';
 
-const trd2html = join(releaseDir, 'src', 'cli', 'trd2html');
-const makeTestDocuments = join(releaseDir, 'web', 'make_web_test_documents');
 const makeBenchDocuments = join(releaseDir, 'bench', 'make_bench_documents');
 
 let work;
@@ -73,19 +71,11 @@ function assertSamePages(actual, expected, label) {
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
-before(async () => {
-  work = mkdtempSync(join(tmpdir(), 'parsetta-web-test-'));
+testSession('parsetta-web-test-', (session) => {
+  ({ work, server, browser } = session);
   batch = join(work, 'archive');
   execFileSync(makeTestDocuments, ['batch', '300', batch]);
   copyFileSync(join(repo, 'examples', 'sample.trd'), join(batch, 'sample.trd'));
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  rmSync(work, { recursive: true, force: true });
 });
 
 describe('every option gives trd2html\'s pages, in one zip with the folders kept', () => {
@@ -367,8 +357,8 @@ describe('names', () => {
       assert.equal(await chosen(1), '1 document chosen.');
       assert.equal(await chosen(2), '2 documents chosen.');
       await page.select('#language', 'fa');
-      assert.equal(await chosen(1), '1 سند برگزیده شد.');
-      assert.equal(await chosen(2), '2 سند برگزیده شد.');
+      assert.equal(await chosen(1), '۱ سند برگزیده شد.');
+      assert.equal(await chosen(2), '۲ سند برگزیده شد.');
     } finally {
       // The choice is kept for later visits; the pages opened after this one follow the browser.
       await page.evaluate(() => localStorage.removeItem('parsetta-language'));

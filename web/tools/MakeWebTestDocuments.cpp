@@ -132,10 +132,10 @@ constexpr std::string_view OfficeWords[] = {"سلام", "نامه", "کتاب", 
                                             "روز",  "گل",   "ما",   "یکی",   "پیش",  "«ما»"};
 
 // For the editable documents' check (tests/office): every kind of style and its switches (also
-// over paragraphs of codes alone, whose tags the page drops), sizes, digits, blank and empty
-// paragraphs, spaces, and plain runs with markup characters, tabs, controls and bytes that are
-// not UTF-8. Plain runs: markup characters, spaces where a reader would fold them, a tab, controls
-// XML does not allow, valid UTF-8, and bytes that are not UTF-8 (cut sequences, lone
+// over paragraphs of codes alone, whose tags open the next paragraph that shows), sizes, digits,
+// blank and empty paragraphs, spaces, and plain runs with markup characters, tabs, controls and
+// bytes that are not UTF-8. Plain runs: markup characters, spaces where a reader would fold them, a
+// tab, controls XML does not allow, valid UTF-8, and bytes that are not UTF-8 (cut sequences, lone
 // continuations).
 constexpr std::string_view OfficePlainRuns[] = {"AT&T",
                                                 "a < b > c",

@@ -200,7 +200,8 @@ def convert(
     The options are those of :func:`to_html`; ``template`` and ``escape_plain`` are for HTML
     only (ValueError otherwise), ``numbers`` and ``font_sizes`` do not change text. ``font`` is
     the font that odt and docx documents name (None: Tahoma), for those two only (ValueError
-    otherwise).
+    otherwise); a name that is empty or holds a control character, U+FFFE or U+FFFF raises
+    ValueError, as ``trd2html --font`` refuses it.
 
     Raises ValueError for an unknown format or a str argument holding a lone surrogate (which
     is no character: os.fsdecode gives them for bytes that are not UTF-8), ConversionError's

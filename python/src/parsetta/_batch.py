@@ -7,7 +7,7 @@ import dataclasses
 import os
 import pathlib
 import resource
-from concurrent.futures import ThreadPoolExecutor
+from concurrent.futures import ThreadPoolExecutor, wait
 from typing import TYPE_CHECKING, Dict, Iterable, List, Optional, Tuple, Union
 
 from . import _parsetta
@@ -22,6 +22,9 @@ if TYPE_CHECKING:
 _GROUP_PAGES = 256
 # Descriptors kept free of temporary pages for everything else the process opens.
 _RESERVED_DESCRIPTORS = 64
+# How long the caller's thread waits for a chunk before it looks for a Ctrl-C that reached it
+# just before the wait began, or reached another thread: neither wakes the wait.
+_INTERRUPT_CHECK_SECONDS = 0.1
 
 
 @dataclasses.dataclass(frozen=True)
@@ -102,6 +105,10 @@ def convert_files(
     ``.error`` to raise), and the others go on. A document cut short gives ``.cut_short`` and
     no warning. Raises ValueError for options that do not go together, OSError when
     ``output_dir`` cannot be created.
+
+    Ctrl-C stops the batch: no page is started after it, the pages of groups not yet committed
+    are discarded (their earlier outputs left as they were), and KeyboardInterrupt reaches the
+    caller once no thread of the batch is left; the pages already in place stay.
     """
     options = native_options(to, template, numbers, farsi_yeh, font_sizes, escape_plain, font)
     documents = [path_bytes(path) for path in paths]
@@ -129,11 +136,13 @@ def convert_files(
         size = min(size, -(-len(to_convert) // threads))
     chunks = [to_convert[start : start + size] for start in range(0, len(to_convert), size)]
 
+    stop = _parsetta.StopRequest()
+
     def convert_chunk(chunk: List[int]) -> List[Tuple[Outcome, bool, str]]:
         done: List[Tuple[Outcome, bool, str]] = []
         # A group may be committed before the chunk's end (its bytes or its age): the rest
         # goes into the next one.
-        while len(done) < len(chunk):
+        while len(done) < len(chunk) and not stop.is_set():
             rest = chunk[len(done) :]
             done += _parsetta.convert_group(
                 [documents[i] for i in rest],
@@ -141,13 +150,25 @@ def convert_files(
                 template_text,
                 template_path,
                 options,
+                stop,
             )
         return done
 
-    with ThreadPoolExecutor(min(threads, max(1, len(chunks)))) as pool:
-        for chunk, outcomes in zip(chunks, pool.map(convert_chunk, chunks)):
-            for index, outcome in zip(chunk, outcomes):
+    pool = ThreadPoolExecutor(min(threads, max(1, len(chunks))))
+    try:
+        futures = [pool.submit(convert_chunk, chunk) for chunk in chunks]
+        for chunk, future in zip(chunks, futures):
+            while not future.done():
+                wait([future], timeout=_INTERRUPT_CHECK_SECONDS)
+            for index, outcome in zip(chunk, future.result()):
                 results[index] = _result(documents[index], outputs[index], outcome)
+    except BaseException:
+        # Ctrl-C (or any failure): no chunk or page starts, the running pages end and their
+        # groups are discarded, so the exception reaches the caller once no thread writes.
+        stop.set()
+        raise
+    finally:
+        pool.shutdown(cancel_futures=True)
     return [result for result in results if result is not None]
 
 

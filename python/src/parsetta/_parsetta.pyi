@@ -7,6 +7,7 @@ from typing_extensions import Buffer
 __version__: str
 FORMATS: Tuple[str, ...]
 FORMATS_USING: Dict[str, Tuple[str, ...]]
+DEFAULTS: Dict[str, object]
 
 class Outcome(enum.Enum):
     DONE = ...
@@ -43,11 +44,16 @@ def convert_file(
     template_path: Optional[bytes],
     options: Options,
 ) -> Tuple[Outcome, bool, str]: ...
+class StopRequest:
+    def set(self) -> None: ...
+    def is_set(self) -> bool: ...
+
 def convert_group(
     documents: List[bytes],
     outputs: List[bytes],
     template_text: Optional[Buffer],
     template_path: Optional[bytes],
     options: Options,
+    stop: StopRequest,
 ) -> List[Tuple[Outcome, bool, str]]: ...
 def output_path_for(document: bytes, to: str) -> bytes: ...

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <parsetta/Options.h>
+
 namespace parsetta::core {
 
 // One code's output: at most six bytes ("&quot;") and their count, eight bytes in all, so that
@@ -147,7 +149,18 @@ constexpr TLiteral Literals[] = {
     {66, "]"}, {67, "["},  {68, "\\"}, {69, "!"}, {132, " "}, {202, " "},
 };
 
-constexpr std::int32_t ArabicIndicZero = 0x0660;
+// The first of the ten digits that a choice of digits gives.
+constexpr std::int32_t DigitZero(TDigits digits) {
+    switch (digits) {
+    case TDigits::Persian:
+        return 0x06F0;
+    case TDigits::Ascii:
+        return '0';
+    case TDigits::Arabic:
+        break;
+    }
+    return 0x0660;
+}
 
 constexpr void SetCodePoints(TCharEntry& entry, std::int32_t first, std::int32_t second = -1) {
     entry = TCharEntry{};
@@ -159,7 +172,7 @@ constexpr void SetCodePoints(TCharEntry& entry, std::int32_t first, std::int32_t
 }
 
 // Every code the map gives an output; codes 0 to 31, 79, 254 and 255 stay empty.
-constexpr TCharTable BuildTable(bool farsiYeh) {
+constexpr TCharTable BuildTable(bool farsiYeh, TDigits digits) {
     TCharTable table{};
     for (const TLetterCodes& letter : Letters) {
         for (int code : letter.Codes) {
@@ -182,7 +195,7 @@ constexpr TCharTable BuildTable(bool farsiYeh) {
         entry.Length = static_cast<std::uint8_t>(literal.Text.size());
     }
     for (int digit = 0; digit <= 9; ++digit) {
-        SetCodePoints(table['0' + digit], ArabicIndicZero + digit);
+        SetCodePoints(table['0' + digit], DigitZero(digits) + digit);
     }
     if (farsiYeh) {
         for (int code : YehCodes) {
@@ -194,13 +207,27 @@ constexpr TCharTable BuildTable(bool farsiYeh) {
 
 } // namespace detail
 
-// The character map as text, for the Arabic and the Farsi YEH. Quotation marks and angle
-// brackets are themselves here; a writer that needs them otherwise derives its own table.
-inline constexpr TCharTable ArabicYehChars = detail::BuildTable(false);
-inline constexpr TCharTable FarsiYehChars = detail::BuildTable(true);
+// Where the table of a YEH form and a choice of digits stands among the tables.
+constexpr std::size_t CharTableIndex(bool farsiYeh, TDigits digits) {
+    return static_cast<std::size_t>(digits) * 2 + (farsiYeh ? 1 : 0);
+}
+inline constexpr std::size_t CharTableCount = 6;
 
-inline constexpr const TCharTable& TextChars(bool farsiYeh) {
-    return farsiYeh ? FarsiYehChars : ArabicYehChars;
+// The character map as text, for the Arabic and the Farsi YEH and each choice of digits (the
+// map's own are the Arabic-Indic ones). Quotation marks and angle brackets are themselves here;
+// a writer that needs them otherwise derives its own tables.
+inline constexpr std::array<TCharTable, CharTableCount> TextCharTables = [] {
+    std::array<TCharTable, CharTableCount> tables{};
+    for (TDigits digits : {TDigits::Arabic, TDigits::Persian, TDigits::Ascii}) {
+        for (bool farsiYeh : {false, true}) {
+            tables[CharTableIndex(farsiYeh, digits)] = detail::BuildTable(farsiYeh, digits);
+        }
+    }
+    return tables;
+}();
+
+inline constexpr const TCharTable& TextChars(bool farsiYeh, TDigits digits = TDigits::Arabic) {
+    return TextCharTables[CharTableIndex(farsiYeh, digits)];
 }
 
 } // namespace parsetta::core

@@ -25,6 +25,7 @@ TJobResult WriteParagraphs(TDocumentBytes doc, TWriter& writer, TOutput& output)
     const TParagraphSink paragraphs = writer.Paragraphs();
     while (!output.Refused() && decoder.Next(state, paragraphs)) {
     }
+    decoder.WriteOwedSwitches(paragraphs);
     writer.Finish(state.OpenFont);
     const bool written = output.Flush();
     return {written ? TOutcome::Done : TOutcome::OutWriteFailed, state.CutShort};

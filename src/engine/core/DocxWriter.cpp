@@ -53,7 +53,9 @@ std::string LookName(TLook look) {
 } // namespace
 
 TDocxFormat::TDocxFormat(const TConvertOptions& options, TPackageParts& parts) : Parts(parts) {
-    AppendEscaped(options.Font, Font);
+    // Front ends refuse a name `FontNameProblem` finds fault with; one given anyway still makes
+    // a well-formed part.
+    AppendEscaped(XmlCharacters(options.Font), Font);
     std::string part(Declaration);
     Parts.Part("[Content_Types].xml", part.append(ContentTypes));
     part = Declaration;

@@ -7,6 +7,8 @@
 
 #include <parsetta/Text.h>
 
+#include "CodePages.h"
+
 namespace parsetta::core {
 namespace {
 
@@ -51,9 +53,33 @@ constexpr TCharTable EveryByte() {
     return table;
 }
 
-constexpr TCharTable HtmlArabicYeh = Escaped(ArabicYehChars);
-constexpr TCharTable HtmlFarsiYeh = Escaped(FarsiYehChars);
+constexpr std::array<TCharTable, CharTableCount> HtmlCharTables = [] {
+    std::array<TCharTable, CharTableCount> tables{};
+    for (std::size_t i = 0; i < CharTableCount; ++i) {
+        tables[i] = Escaped(TextCharTables[i]);
+    }
+    return tables;
+}();
 constexpr TCharTable HtmlPlainBytes = Escaped(EveryByte());
+
+// Plain runs in each code page, as they are and escaped; AsIs's place stays empty.
+constexpr std::array<std::array<TCharTable, 2>, PlainEncodingCount> HtmlCodePageChars = [] {
+    std::array<std::array<TCharTable, 2>, PlainEncodingCount> tables{};
+    for (std::size_t encoding = 1; encoding < PlainEncodingCount; ++encoding) {
+        const TCharTable chars = CodePageChars(*UpperHalf(static_cast<TPlainEncoding>(encoding)));
+        tables[encoding] = {chars, Escaped(chars)};
+    }
+    return tables;
+}();
+
+// The table of plain runs' bytes; none where they are copied as they are.
+const TCharTable* HtmlPlainChars(const TConvertOptions& options) {
+    if (options.PlainEncoding == TPlainEncoding::AsIs) {
+        return options.EscapePlainRuns ? &HtmlPlainBytes : nullptr;
+    }
+    return &HtmlCodePageChars[static_cast<std::size_t>(options.PlainEncoding)]
+                             [options.EscapePlainRuns ? 1 : 0];
+}
 
 char FoldAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -131,8 +157,8 @@ TStyleTagTable HtmlStyleTagTable(const TFontStyles& styles) {
     return table;
 }
 
-const TCharTable& HtmlChars(bool farsiYeh) {
-    return farsiYeh ? HtmlFarsiYeh : HtmlArabicYeh;
+const TCharTable& HtmlChars(bool farsiYeh, TDigits digits) {
+    return HtmlCharTables[CharTableIndex(farsiYeh, digits)];
 }
 
 const TCharTable& EscapedPlainBytes() {
@@ -142,9 +168,8 @@ const TCharTable& EscapedPlainBytes() {
 THtmlWriter::THtmlWriter(const TConvertOptions& options, const TFontStyles& styles,
                          TChunkedOutput& out)
     : NumberParagraphs(options.NumberParagraphs), Tags(HtmlStyleTagTable(styles)),
-      Looks(LooksOf(Tags)), Chars{&HtmlChars(options.FarsiYeh),
-                                  options.EscapePlainRuns ? &EscapedPlainBytes() : nullptr, &Looks,
-                                  &Tags},
+      Looks(LooksOf(Tags)), Chars{&HtmlChars(options.FarsiYeh, options.Digits),
+                                  HtmlPlainChars(options), &Looks, &Tags},
       Out(out) {}
 
 TStyleTags THtmlWriter::TagsOf(int font) const {

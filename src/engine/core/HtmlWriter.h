@@ -17,7 +17,7 @@ TStyleTags HtmlStyleTags(TStyle style);
 TStyleTagTable HtmlStyleTagTable(const TFontStyles& styles);
 
 // The character map with quotation marks, angle brackets and ampersands as references.
-const TCharTable& HtmlChars(bool farsiYeh);
+const TCharTable& HtmlChars(bool farsiYeh, TDigits digits = TDigits::Arabic);
 // Every byte as itself, but & < > " as references.
 const TCharTable& EscapedPlainBytes();
 

@@ -31,7 +31,9 @@ std::string Points(int tenths) {
 } // namespace
 
 TOdtFormat::TOdtFormat(const TConvertOptions& options, TPackageParts& parts) : Parts(parts) {
-    AppendEscaped(options.Font, Font);
+    // Front ends refuse a name `FontNameProblem` finds fault with; one given anyway still makes
+    // a well-formed part.
+    AppendEscaped(XmlCharacters(options.Font), Font);
     // The first entry, stored, so that its name and type sit at fixed places in the file.
     Parts.Part("mimetype", MediaType, false);
     Parts.Begin("content.xml");

@@ -187,7 +187,7 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     state.TextEnded = state.TextEnded || atEndByte;
 
     if (end - state.Pos <= StreamAbove) {
-        if (sink.Output != nullptr && !TellsRuns && InlineFonts) {
+        if (sink.Output != nullptr && !TellsRuns && InlineFonts && Owed.empty()) {
             return DecodeInPlace(state, end, step, sink);
         }
         Changes.clear();
@@ -197,9 +197,13 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
         if (stop.MetEndByte) {
             return false;
         }
-        // A paragraph of codes alone writes nothing, not even its style switches.
+        // A paragraph of codes alone writes nothing: its style switches are owed.
         const std::string_view text = stop.SawCharacter ? out.Written() : std::string_view();
-        sink.Begin(!stop.SawCharacter || (IsBlank(text) && !out.ShownChange()));
+        const bool blank = !stop.SawCharacter || (IsBlank(text) && !out.ShownChange());
+        sink.Begin(blank);
+        if (!blank) {
+            WriteOwedSwitches(sink);
+        }
         if (stop.SawCharacter) {
             Deliver(text, Changes, sink);
         }
@@ -227,6 +231,9 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
         return true;
     }
     sink.Begin(!visible);
+    if (visible) {
+        WriteOwedSwitches(sink);
+    }
     Decoded.Clear();
     TRoom out(Decoded, sink.Write, &sink);
     DecodeParagraph(state, end, step, out);
@@ -251,7 +258,7 @@ bool TParagraphDecoder::DecodeInPlace(TDecoderState& state, std::int32_t end, st
         return false;
     }
     if (!stop.SawCharacter || (IsBlank(out.Written()) && !out.ShownChange())) {
-        // A paragraph of codes alone writes nothing, not even its style switches.
+        // A paragraph of codes alone writes nothing: its style switches are owed.
         const std::string_view text = stop.SawCharacter ? out.Written() : std::string_view();
         const std::size_t textAt = room.Size() - out.Written().size();
         room.CutTo(mark);
@@ -268,6 +275,9 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
                                                                      TRoom& out) {
     TParagraphStop stop;
     DigitRun.clear();
+    // The switches owed before this paragraph: those it adds stay owed only if it has no
+    // character.
+    const std::size_t owedBefore = Owed.size();
     const std::uint8_t* const data = Doc.Data;
     std::int32_t pos = state.Pos;
     // The run's mode in a local, which the bytes written cannot alias: it is read at every stop.
@@ -311,6 +321,7 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
             state.OpenFont = fonts.OpenFont;
             stop.MetEndByte = true;
             DigitRun.clear();
+            Owed.resize(owedBefore);
             return stop;
         }
         if (first == FontCode || first == ModeCode) {
@@ -327,6 +338,9 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
             }
             int closeFont = NoFont;
             if (fonts.Choose(argument, closeFont)) {
+                if (!stop.SawCharacter) {
+                    Owe(closeFont, argument);
+                }
                 SwitchStyle(out, closeFont, argument);
             }
             continue;
@@ -355,11 +369,14 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
         closing = std::exchange(state.OpenFont, NoFont);
     }
     if (stop.SawCharacter) {
+        Owed.resize(owedBefore);
         WriteDigits(out);
         if (closing != NoFont) {
             SwitchStyle(out, closing, NoFont);
             out.Show(fonts.LookOf(closing) != 0);
         }
+    } else if (closing != NoFont) {
+        Owe(closing, NoFont);
     }
     out.Show(fonts.Shown);
     DigitRun.clear();
@@ -382,6 +399,38 @@ inline void TParagraphDecoder::WriteReversed(TRoom& out, std::int32_t from, std:
         out.MoveTo(core::WriteReversed(data + to - count, data + to, *Rendering.FarsiChars, at));
         to -= count;
     }
+}
+
+void TParagraphDecoder::Owe(int closeFont, int openFont) {
+    auto owed = [](int font) {
+        return font >= 0 && font < FontCount ? static_cast<std::uint8_t>(font) : NoOwedFont;
+    };
+    Owed.push_back({owed(closeFont), owed(openFont)});
+}
+
+void TParagraphDecoder::WriteOwedSwitches(const TParagraphSink& sink) {
+    auto font = [](std::uint8_t owed) { return owed == NoOwedFont ? NoFont : int{owed}; };
+    if (!Tags) {
+        for (const TOwedSwitch& owed : Owed) {
+            sink.Style(font(owed.CloseFont), font(owed.OpenFont));
+        }
+        Owed.clear();
+        return;
+    }
+    // The texts, passed on a few thousand bytes at a time.
+    std::array<char, 4096> texts;
+    char* at = texts.data();
+    for (const TOwedSwitch& owed : Owed) {
+        if (texts.data() + texts.size() - at < static_cast<std::ptrdiff_t>(2 * sizeof(TTagText))) {
+            sink.Write({texts.data(), static_cast<std::size_t>(at - texts.data())});
+            at = texts.data();
+        }
+        at = WriteTags(*Tags, font(owed.CloseFont), font(owed.OpenFont), at);
+    }
+    if (at != texts.data()) {
+        sink.Write({texts.data(), static_cast<std::size_t>(at - texts.data())});
+    }
+    Owed.clear();
 }
 
 void TParagraphDecoder::Deliver(std::string_view text, const std::vector<TChange>& changes,

@@ -96,6 +96,12 @@ public:
     // Bytes after the last paragraph end that reach the document's end without an end byte
     // are decoded as one last paragraph, and `state.CutShort` is set.
     bool Next(TDecoderState& state, const TParagraphSink& sink);
+    // The style switches of paragraphs without characters (their font codes and the closing at
+    // their ends) are owed to the next paragraph that is not blank: `Next` gives them to its
+    // sink right after `Begin(false)`, before that paragraph's text. Once the document's text is
+    // over, the job gives those that no paragraph took to its sink with this, before the writer
+    // closes what is left open.
+    void WriteOwedSwitches(const TParagraphSink& sink);
 
     TParagraphEnds& Ends() { return ParagraphEnds; }
 
@@ -106,6 +112,14 @@ private:
         bool SawCharacter = false;
     };
     class TRoom;
+
+    // A style switch of a paragraph without characters, owed to the next paragraph that shows:
+    // font numbers, with fonts past the table (no texts, no look) kept as `NoOwedFont`.
+    struct TOwedSwitch {
+        std::uint8_t CloseFont;
+        std::uint8_t OpenFont;
+    };
+    static constexpr std::uint8_t NoOwedFont = 0xFF;
 
     // A style switch or a run change, at a place of the decoded text.
     struct TChange {
@@ -130,6 +144,8 @@ private:
     void SwitchStyle(TRoom& out, int closeFont, int openFont);
     static void Deliver(std::string_view text, const std::vector<TChange>& changes,
                         const TParagraphSink& sink);
+    // Keeps a switch met before any character of the paragraph, in case it has none.
+    void Owe(int closeFont, int openFont);
 
     TDocumentBytes Doc;
     TRendering Rendering;
@@ -153,6 +169,9 @@ private:
     std::vector<TChange> Changes;
     // Whether the sink being written wants run changes.
     bool TellsRuns = false;
+    // The switches of paragraphs without characters since the last paragraph that showed, in
+    // order: two bytes each, so that they never take more room than the document.
+    std::vector<TOwedSwitch> Owed;
 };
 
 } // namespace parsetta::core

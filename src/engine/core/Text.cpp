@@ -1,5 +1,7 @@
 #include <parsetta/Text.h>
 
+#include <algorithm>
+
 namespace parsetta {
 namespace {
 bool IsTrimmed(char c) {
@@ -15,6 +17,15 @@ std::string_view TrimText(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view lowerSuffix) {
+    if (text.size() < lowerSuffix.size()) {
+        return false;
+    }
+    return std::equal(
+        lowerSuffix.begin(), lowerSuffix.end(), text.end() - lowerSuffix.size(),
+        [](char lower, char c) { return (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == lower; });
 }
 
 } // namespace parsetta

@@ -77,6 +77,14 @@ void TUtf8Cleaner::Emit(std::uint32_t codePoint, std::string& out) {
     }
 }
 
+std::string XmlCharacters(std::string_view bytes) {
+    std::string characters;
+    TUtf8Cleaner cleaner;
+    cleaner.Clean(bytes, characters);
+    cleaner.Interrupt(characters);
+    return characters;
+}
+
 void AppendEscaped(std::string_view text, std::string& out) {
     std::size_t from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

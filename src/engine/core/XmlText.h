@@ -29,6 +29,9 @@ private:
     std::uint8_t Upper = 0xBF;
 };
 
+// The characters of `bytes` as a plain run's are made: `TUtf8Cleaner` over all of them.
+std::string XmlCharacters(std::string_view bytes);
+
 // Appends `text` with & < > and " written as XML references.
 void AppendEscaped(std::string_view text, std::string& out);
 

@@ -21,17 +21,17 @@ void LockExclusively(int fd) {
     }
 }
 
-// Gives the nameless file `fd` the name `path`. Through /proc where it is mounted; otherwise
-// AT_EMPTY_PATH, which needs the privilege to open files by descriptor.
-bool LinkNameless(int fd, const std::string& path) {
+// Gives the nameless file `fd` the name `name` in the folder `folderFd`. Through /proc where it
+// is mounted; otherwise AT_EMPTY_PATH, which needs the privilege to open files by descriptor.
+bool LinkNameless(int fd, int folderFd, const char* name) {
     char procPath[64];
     std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, procPath, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (::linkat(AT_FDCWD, procPath, folderFd, name, AT_SYMLINK_FOLLOW) == 0) {
         return true;
     }
 #ifdef AT_EMPTY_PATH
     if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
-        return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+        return ::linkat(fd, "", folderFd, name, AT_EMPTY_PATH) == 0;
     }
 #endif
     return false;
@@ -62,6 +62,12 @@ bool KeepOwner(int fd, const struct stat& earlier, const struct stat& created) {
            ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) == 0 || mayNot();
 }
 
+// The name of `target` in its folder; a target named as a folder ("out/") is that folder.
+std::string TargetNameOf(const std::string& target) {
+    std::string name = NameOf(target);
+    return name.empty() ? std::string(1, '.') : name;
+}
+
 } // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -69,22 +75,35 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-TAtomicFile::TAtomicFile(std::string target, TTemporaryKind kind) : TargetPath(std::move(target)) {
+TAtomicFile::TAtomicFile(std::string target, std::size_t treeRoot, TTemporaryKind kind)
+    : TargetPath(std::move(target)), Folder(TargetPath, treeRoot),
+      TargetName(TargetNameOf(TargetPath)) {
     if (TargetPath.empty()) {
         Fail("no output named", 0);
         return;
     }
+    if (!Folder.IsOpen()) {
+        // The folder's own failure, as creating a file in it would have given it.
+        const TFailure& failure = Folder.Failure();
+        Fail(failure.Step == FolderNowALink ? failure.Step : "cannot create a temporary file",
+             failure.Error);
+        return;
+    }
     struct stat info {};
-    const bool exists = ::stat(TargetPath.c_str(), &info) == 0;
+    const bool exists = ::fstatat(Folder.Descriptor(), TargetName.c_str(), &info, 0) == 0;
     // A folder, device, pipe or socket is never replaced by a page.
     if (exists && !S_ISREG(info.st_mode)) {
         Fail("not a regular file", 0);
         return;
     }
-    const std::string folder = FolderOf(TargetPath);
-    const bool nameless = kind == TTemporaryKind::NamelessWherePossible && CreateNameless(folder);
-    if (!nameless && (LastFailure.Step != nullptr || !CreateNamed(folder))) {
+    const bool nameless = kind == TTemporaryKind::NamelessWherePossible && CreateNameless();
+    if (!nameless && (LastFailure.Step != nullptr || !CreateNamed())) {
         return;
+    }
+    // A named temporary is removed from its folder when it fails; a nameless one needs the
+    // folder again only when it is put in place.
+    if (nameless) {
+        Folder.Release();
     }
     struct stat created {};
     if (::fstat(Fd, &created) != 0) {
@@ -118,22 +137,20 @@ bool TAtomicFile::Fail(const char* step, int error) {
 
 // Nameless until complete: a killed process leaves nothing. False with no failure recorded
 // when this file system cannot make nameless files.
-bool TAtomicFile::CreateNameless(const std::string& folder) {
+bool TAtomicFile::CreateNameless() {
 #ifdef O_TMPFILE
     if (!CanNameNamelessFiles()) {
         return false;
     }
     // Neither locked nor marked yet: a new page is linked straight to its own name and never
     // has a temporary one, and what would gain one is locked and marked first (`GiveName`).
-    Fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    Fd = ::openat(Folder.Descriptor(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (Fd >= 0) {
         return true;
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         return Fail("cannot create a temporary file", errno);
     }
-#else
-    (void)folder;
 #endif
     return false;
 }
@@ -141,9 +158,10 @@ bool TAtomicFile::CreateNameless(const std::string& folder) {
 // Where files cannot be nameless: an exclusive new name, never an existing file or link.
 // Unlike mkstemp's 0600 it asks for 0666, so that the umask gives the new page the permissions
 // of any other file the user creates.
-bool TAtomicFile::CreateNamed(const std::string& folder) {
-    return UnderFreshName(folder, "cannot create a temporary file", [this] {
-        Fd = ::open(TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+bool TAtomicFile::CreateNamed() {
+    return UnderFreshName("cannot create a temporary file", [this] {
+        Fd = ::openat(Folder.Descriptor(), TempName(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                      0666);
         if (Fd < 0) {
             return false;
         }
@@ -159,10 +177,13 @@ void TAtomicFile::LockAndMark() {
     Marked = true;
 }
 
-bool TAtomicFile::UnderFreshName(const std::string& folder, const char* step,
-                                 const std::function<bool()>& create) {
+const char* TAtomicFile::TempName() const {
+    return TempPath.c_str() + FolderOf(TargetPath).size();
+}
+
+bool TAtomicFile::UnderFreshName(const char* step, const std::function<bool()>& create) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        TempPath = NewTemporaryPath(folder);
+        TempPath = NewTemporaryPath(FolderOf(TargetPath));
         TempSlot = RegisterTemporary(TempPath);
         if (TempSlot == Stopping) {
             TempPath.clear();
@@ -214,14 +235,24 @@ bool TAtomicFile::Flush() {
 bool TAtomicFile::GiveName() {
     // Marked while it has no name, so that whatever name it gets, it carries the mark.
     LockAndMark();
-    return UnderFreshName(FolderOf(TargetPath), "cannot name the temporary file",
-                          [this] { return LinkNameless(Fd, TempPath); });
+    return UnderFreshName("cannot name the temporary file",
+                          [this] { return LinkNameless(Fd, Folder.Descriptor(), TempName()); });
 }
 
 bool TAtomicFile::Publish() {
+    // A folder of the tree swapped meanwhile gets nothing: neither the folder the name leads to
+    // now, nor the one that was moved away.
+    if (!Folder.StillInPlace()) {
+        const TFailure& moved = Folder.Failure();
+        const bool changed = moved.Step == FolderNowALink || moved.Step == FolderChanged;
+        Fail(changed ? moved.Step : "cannot rename into place", moved.Error);
+        Discard();
+        return false;
+    }
     // A new page gets its name directly: link creates it complete, in one step, and never
     // replaces a file that appeared meanwhile (that one is replaced by a rename, below).
-    if (TempPath.empty() && !TargetExisted && LinkNameless(Fd, TargetPath)) {
+    if (TempPath.empty() && !TargetExisted &&
+        LinkNameless(Fd, Folder.Descriptor(), TargetName.c_str())) {
         ::close(Fd);
         Fd = -1;
         return true;
@@ -230,7 +261,7 @@ bool TAtomicFile::Publish() {
         Discard();
         return false;
     }
-    if (::rename(TempPath.c_str(), TargetPath.c_str()) != 0) {
+    if (::renameat(Folder.Descriptor(), TempName(), Folder.Descriptor(), TargetName.c_str()) != 0) {
         Fail("cannot rename into place", errno);
         Discard();
         return false;
@@ -250,7 +281,7 @@ bool TAtomicFile::Publish() {
 void TAtomicFile::Discard() {
     // The name goes first, while the lock still says that this writer lives.
     if (!TempPath.empty()) {
-        ::unlink(TempPath.c_str());
+        ::unlinkat(Folder.Descriptor(), TempName(), 0);
         UnregisterTemporary(TempSlot);
         TempSlot = -1;
         TempPath.clear();

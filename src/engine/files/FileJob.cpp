@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <type_traits>
 
 #include <parsetta/Formats.h>
 #include <parsetta/Zip.h>
@@ -22,7 +23,7 @@ struct TInputs {
 // Reads the document and the template; `problem` is what ends the job before any output.
 std::optional<TOutcome> ReadInputs(const TFileJob& job, const TConvertOptions& options, bool toFile,
                                    TInputs& inputs) {
-    inputs.Document = files::ReadWholeFile(job.Document, MaxDocumentSize);
+    inputs.Document = files::ReadWholeFile(job.Document, MaxDocumentSize, job.DocumentTreeRoot);
     if (!inputs.Document.Opened) {
         return TOutcome::TrdOpenFailed;
     }
@@ -84,20 +85,28 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
                                     TFileResult& result) {
     TInputs inputs;
     if (const std::optional<TOutcome> problem = ReadInputs(job, options, true, inputs)) {
-        // A document that exists may still not open (no descriptor left): the status alone
-        // would say it is missing.
-        const int openError = inputs.Document.OpenError;
-        FailOutput(result, *problem, {openError != 0 ? "cannot open" : nullptr, openError});
+        // A document that exists may still not open (no descriptor left) or read: the status
+        // alone would say it is missing.
+        FailOutput(result, *problem, inputs.Document.Failure);
         return nullptr;
     }
     const bool templateMissing = TemplateMissing(job, options, inputs);
-    auto output = std::make_unique<TOutput>(job.Output);
+    std::unique_ptr<TOutput> output;
+    if constexpr (std::is_same_v<TOutput, TAtomicFile>) {
+        output = std::make_unique<TAtomicFile>(job.Output, job.OutputTreeRoot);
+    } else {
+        output = std::make_unique<TOutput>(job.Output);
+    }
     if (!output->IsOpen()) {
         FailOutput(result, OpenFailure(templateMissing), output->Failure());
         return nullptr;
     }
     if (templateMissing) {
-        result.Outcome = TOutcome::HtmOpenFailed;
+        // A template that is missing says so by its status; one that failed as it was read
+        // says why.
+        const files::TFailure& failure = inputs.Template.Failure;
+        FailOutput(result, TOutcome::HtmOpenFailed,
+                   failure.Step == files::CannotRead ? failure : files::TFailure{});
         return nullptr;
     }
     // A large output is written while the job decodes its next piece.
@@ -132,6 +141,11 @@ void FailOutput(TFileResult& result, TOutcome outcome, const TFailure& failure) 
     }
 }
 
+void FailCommit(TFileResult& result, const TFailure& failure) {
+    const bool folderChanged = failure.Step == FolderNowALink || failure.Step == FolderChanged;
+    FailOutput(result, folderChanged ? TOutcome::OutOpenFailed : TOutcome::OutWriteFailed, failure);
+}
+
 std::unique_ptr<TAtomicFile> WritePage(const TFileJob& job, const TConvertOptions& options,
                                        TFileResult& result) {
     return RunJobInto<TAtomicFile>(job, options, result);
@@ -144,7 +158,7 @@ TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options) {
     try {
         const std::unique_ptr<files::TAtomicFile> page = files::WritePage(job, options, result);
         if (page && !page->Commit()) {
-            files::FailOutput(result, TOutcome::OutWriteFailed, page->Failure());
+            files::FailCommit(result, page->Failure());
         } else if (page) {
             // The rename reaches the disk too, as a group's do.
             result.FolderFlushError = files::FlushFolder(files::FolderOf(job.Output));

@@ -18,4 +18,8 @@ std::unique_ptr<TAtomicFile> WritePage(const TFileJob& job, const TConvertOption
 // say what happened.
 void FailOutput(TFileResult& result, TOutcome outcome, const TFailure& failure);
 
+// Ends `result` with the failure of a page's flush or of putting it in place: a write that
+// failed, or an output folder that is no longer the one the page was written in.
+void FailCommit(TFileResult& result, const TFailure& failure);
+
 } // namespace parsetta::files

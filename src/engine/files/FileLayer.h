@@ -1,6 +1,6 @@
 // The conversion job's file operations: reading whole files (ReadFile.cpp), replacing a file
-// atomically (AtomicFile.cpp), writing into a device or a named pipe (DeviceOutput.cpp), and
-// flushing to the disk (Flush.cpp).
+// atomically (AtomicFile.cpp), writing into a device or a named pipe (DeviceOutput.cpp),
+// entering the folders of a tree (Folder.cpp), and flushing to the disk (Flush.cpp).
 #pragma once
 
 #include <cstdint>
@@ -10,16 +10,68 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include <parsetta/Files.h>
+
 namespace parsetta::files {
 
+// Which step of an output failed, and the system's error number (0 when the step itself is the
+// whole story, as for an output that is not a regular file).
+struct TFailure {
+    const char* Step = nullptr;
+    int Error = 0;
+};
+
+// The step of a read that failed after its file was opened.
+inline constexpr const char* CannotRead = "cannot read";
+
+// The folder part of `path` with its final "/", or "" for a bare name.
+std::string FolderOf(const std::string& path);
+// The part of `path` after its folder.
+std::string NameOf(const std::string& path);
+
+// The folder part of `path`, opened (O_PATH) for names to be looked up and created in it. The
+// first `treeRoot` bytes of `path` name a folder given by the user, opened as it is named (links
+// followed); each folder below it is entered on its own, and only when it is a folder, never
+// through a link, so that a folder of a tree swapped for a link steers nothing. npos: the
+// whole folder part was given. Gives the descriptor, or -1 with `failure` set.
+int OpenFolderOf(const std::string& path, std::size_t treeRoot, TFailure& failure);
+
+// The folder of a file that is read or written by name inside it (`OpenFolderOf`).
+class TFolder {
+public:
+    TFolder(std::string path, std::size_t treeRoot);
+    ~TFolder();
+    TFolder(const TFolder&) = delete;
+    TFolder& operator=(const TFolder&) = delete;
+
+    bool IsOpen() const { return Fd >= 0; }
+    int Descriptor() const { return Fd; }
+    // Closes the folder while nothing is done in it, so that a page waiting for its commit
+    // holds one descriptor, not two; `StillInPlace` opens it again.
+    void Release();
+    // Opens the folder again by its path and gives true when that is still this folder, as it
+    // must be before a page is put in place in it; otherwise false, with `Failure` saying what
+    // is there now.
+    bool StillInPlace();
+    const TFailure& Failure() const { return LastFailure; }
+
+private:
+    std::string Path;
+    std::size_t TreeRoot;
+    int Fd = -1;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    TFailure LastFailure;
+};
+
 struct TFileRead {
-    // False when the file cannot be opened for reading, or names a folder.
+    // False when the file cannot be opened for reading, names a folder, or its read failed.
     bool Opened = false;
-    // Why the system refused to open it (0 when it opened, or is not a regular file).
-    int OpenError = 0;
+    // Why it could not be opened ("cannot open") or read ("cannot read"), with the system's
+    // error; no step when it opened, or is not a regular file.
+    TFailure Failure;
     // True when the file holds `sizeLimit` bytes or more; nothing is read then.
     bool TooLarge = false;
-    // The file's bytes; empty when the read itself failed.
     std::string_view Bytes() const { return {Buffer.get(), Size}; }
 
     // Room that is not filled before the read fills it: for a large document, filling it first
@@ -28,24 +80,16 @@ struct TFileRead {
     std::size_t Size = 0;
 };
 
-TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit);
+// Reads the file at `path`; `treeRoot` as for `OpenFolderOf`.
+TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit,
+                        std::size_t treeRoot = std::string::npos);
 
 // True when both paths name one existing file (through links too).
 bool SameFile(const std::string& a, const std::string& b);
 
-// The folder part of `path` with its final "/", or "" for a bare name.
-std::string FolderOf(const std::string& path);
-
 // Writes all of `bytes` to `fd`, however many writes it takes; false with `error` set when the
 // system refused them.
 bool WriteAll(int fd, std::string_view bytes, int& error);
-
-// Which step of an output failed, and the system's error number (0 when the step itself is the
-// whole story, as for an output that is not a regular file).
-struct TFailure {
-    const char* Step = nullptr;
-    int Error = 0;
-};
 
 // Where a temporary page's bytes wait. Named is the way of systems without nameless files;
 // asking for it elsewhere lets that way be exercised too.
@@ -63,7 +107,9 @@ enum class TTemporaryKind { NamelessWherePossible, Named };
 class TAtomicFile {
 public:
     // Refuses (IsOpen false) a target that exists and is not a regular file or a link to one.
-    explicit TAtomicFile(std::string target,
+    // Every step happens in the target's folder as it was opened (`treeRoot` as for
+    // `OpenFolderOf`), which must still be in its place when the page is put there.
+    explicit TAtomicFile(std::string target, std::size_t treeRoot = std::string::npos,
                          TTemporaryKind kind = TTemporaryKind::NamelessWherePossible);
     ~TAtomicFile();
     TAtomicFile(const TAtomicFile&) = delete;
@@ -92,18 +138,22 @@ public:
 
 private:
     bool Fail(const char* step, int error);
-    bool CreateNameless(const std::string& folder);
-    bool CreateNamed(const std::string& folder);
+    bool CreateNameless();
+    bool CreateNamed();
+    // `TempPath`'s name in `Folder`.
+    const char* TempName() const;
     bool GiveName();
     void LockAndMark();
-    // Tries fresh temporary names in `folder`, each registered for the signal handler first,
-    // until `create` makes a file under `TempPath` (it fails with EEXIST while the name is
+    // Tries fresh temporary names in the target's folder, each registered for the signal handler
+    // first, until `create` makes a file under `TempPath` (it fails with EEXIST while the name is
     // taken). Otherwise false, with the failure recorded as `step`.
-    bool UnderFreshName(const std::string& folder, const char* step,
-                        const std::function<bool()>& create);
+    bool UnderFreshName(const char* step, const std::function<bool()>& create);
     void Discard();
 
     std::string TargetPath;
+    TFolder Folder;
+    // The target's name in `Folder`.
+    std::string TargetName;
     // Empty while the file is nameless.
     std::string TempPath;
     // The slot that lets a signal handler remove `TempPath`; -1 when none.

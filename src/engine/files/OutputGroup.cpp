@@ -18,7 +18,7 @@ struct TPage {
 };
 
 void FailPage(TPage& page, const files::TFailure& failure) {
-    files::FailOutput(page.Result, TOutcome::OutWriteFailed, failure);
+    files::FailCommit(page.Result, failure);
     page.Output.reset();
 }
 

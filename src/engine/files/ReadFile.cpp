@@ -48,12 +48,23 @@ void PreferHugePages(char* data, std::size_t size) {
 
 } // namespace
 
-TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit) {
+TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit, std::size_t treeRoot) {
     TFileRead result;
     // Not blocking: opening a named pipe would otherwise wait for a writer for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    int fd = -1;
+    if (treeRoot >= FolderOf(path).size()) {
+        fd = ::open(path.c_str(), flags);
+    } else {
+        const TFolder folder(path, treeRoot);
+        if (!folder.IsOpen()) {
+            result.Failure = folder.Failure();
+            return result;
+        }
+        fd = ::openat(folder.Descriptor(), NameOf(path).c_str(), flags);
+    }
     if (fd < 0) {
-        result.OpenError = errno;
+        result.Failure = {"cannot open", errno};
         return result;
     }
     TFdCloser closer(fd);
@@ -62,8 +73,8 @@ TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit) {
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         return result;
     }
-    result.Opened = true;
     if (info.st_size >= sizeLimit) {
+        result.Opened = true;
         result.TooLarge = true;
         return result;
     }
@@ -77,13 +88,17 @@ TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit) {
             continue;
         }
         if (n < 0) {
-            return result; // a failed read counts as no bytes at all
+            // Bytes the system could not give are no document: the file is as good as unopened.
+            result.Failure = {CannotRead, errno};
+            result.Buffer.reset();
+            return result;
         }
         if (n == 0) {
             break; // the file shrank while we read it
         }
         done += static_cast<std::size_t>(n);
     }
+    result.Opened = true;
     result.Size = done;
     return result;
 }

@@ -22,6 +22,11 @@ namespace parsetta {
 // one. False when nothing was replaced.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
+// The details of a document or page whose folder in a tree is not the one it was found as:
+// something was put in its place while the run went on (`TFileJob`).
+inline constexpr const char* FolderNowALink = "the folder changed during the run (now a link)";
+inline constexpr const char* FolderChanged = "the folder changed during the run";
+
 struct TFileJob {
     std::string Document;
     // The template file; not read when `TemplateText` is set or the output is text.
@@ -29,6 +34,14 @@ struct TFileJob {
     // The template's content given in memory instead of a file.
     std::optional<std::string> TemplateText;
     std::string Output;
+    // How many leading bytes of `Document`, and of `Output`, name the root of its tree: a folder
+    // given by the user, whose name is taken as it is (through links). Each folder below the
+    // root is entered on its own, only when it is a folder, never through a link: a folder of
+    // the tree swapped for a link while the run goes on is refused with "the folder changed
+    // during the run (now a link)", and nothing is read or written through it. npos (a file
+    // named by the user): every folder of the path is the user's.
+    std::size_t DocumentTreeRoot = std::string::npos;
+    std::size_t OutputTreeRoot = std::string::npos;
 };
 
 // A job's result with what the status alone does not say. `Detail` is empty when the status is

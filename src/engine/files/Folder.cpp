@@ -1,0 +1,107 @@
+// Folders of a tree entered one by one, never through a link.
+#include "FileLayer.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace parsetta::files {
+namespace {
+
+// O_PATH: only names are looked up and created in the folder, which needs no permission to read
+// it (a drop box takes pages too).
+constexpr int FolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// Why `name` in `parent` could not be entered as a folder.
+TFailure EnterFailure(int parent, const char* name, int error) {
+    struct stat info {};
+    if ((error == ENOTDIR || error == ELOOP) &&
+        ::fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+        return {FolderNowALink, 0};
+    }
+    return {"cannot open", error};
+}
+
+} // namespace
+
+std::string NameOf(const std::string& path) {
+    return path.substr(FolderOf(path).size());
+}
+
+int OpenFolderOf(const std::string& path, std::size_t treeRoot, TFailure& failure) {
+    const std::string folder = FolderOf(path);
+    const bool wholeFolderGiven = treeRoot >= folder.size();
+    const std::string given = wholeFolderGiven ? folder : path.substr(0, treeRoot);
+    int fd = ::open(given.empty() ? "." : given.c_str(), FolderFlags);
+    if (fd < 0) {
+        failure = {"cannot open", errno};
+        return -1;
+    }
+    std::size_t start = wholeFolderGiven ? folder.size() : treeRoot;
+    while (start < folder.size()) {
+        const std::size_t slash = folder.find('/', start);
+        const std::string name = folder.substr(start, slash - start);
+        start = slash + 1;
+        if (name.empty() || name == ".") {
+            continue;
+        }
+        const int below = ::openat(fd, name.c_str(), FolderFlags | O_NOFOLLOW);
+        if (below < 0) {
+            failure = EnterFailure(fd, name.c_str(), errno);
+            ::close(fd);
+            return -1;
+        }
+        ::close(fd);
+        fd = below;
+    }
+    return fd;
+}
+
+TFolder::TFolder(std::string path, std::size_t treeRoot)
+    : Path(std::move(path)), TreeRoot(treeRoot) {
+    Fd = OpenFolderOf(Path, TreeRoot, LastFailure);
+    struct stat info {};
+    if (Fd >= 0 && ::fstat(Fd, &info) == 0) {
+        Device = info.st_dev;
+        Inode = info.st_ino;
+    }
+}
+
+TFolder::~TFolder() {
+    Release();
+}
+
+void TFolder::Release() {
+    if (Fd >= 0) {
+        ::close(Fd);
+        Fd = -1;
+    }
+}
+
+bool TFolder::StillInPlace() {
+    TFailure failure;
+    const int now = OpenFolderOf(Path, TreeRoot, failure);
+    if (now < 0) {
+        const bool inTree = TreeRoot < FolderOf(Path).size();
+        LastFailure = !inTree                          ? failure
+                      : failure.Step == FolderNowALink ? failure
+                                                       : TFailure{FolderChanged, 0};
+        return false;
+    }
+    struct stat found {};
+    // A folder the user named is taken wherever its name leads now.
+    const bool same =
+        TreeRoot >= FolderOf(Path).size() ||
+        (::fstat(now, &found) == 0 && found.st_dev == Device && found.st_ino == Inode);
+    if (!same) {
+        ::close(now);
+        LastFailure = {FolderChanged, 0};
+        return false;
+    }
+    Release();
+    Fd = now;
+    return true;
+}
+
+} // namespace parsetta::files
