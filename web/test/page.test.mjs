@@ -415,7 +415,8 @@ test('a document of the core\'s size limit or larger is refused as too large, un
 test('after the engine runs out of memory, the next documents of the batch still convert', async () => {
   const folder = join(work, 'abort');
   mkdirSync(folder);
-  const huge = join(folder, 'huge.trd');
+  // Named to come first in the batch, whose documents are in the order of their names.
+  const huge = join(folder, 'aborts.trd');
   copyFileSync(join(repo, 'examples', 'sample.trd'), huge);
   const convertsAlone = async (size) => {
     truncateSync(huge, size);
@@ -434,13 +435,13 @@ test('after the engine runs out of memory, the next documents of the batch still
   }
 
   truncateSync(huge, fails + 32 * 1024);
-  const after = [join(repo, 'examples', 'sample.trd'), join(batch, 'doc-003.trd')];
+  const after = [join(batch, 'doc-003.trd'), join(repo, 'examples', 'sample.trd')];
   const page = await open(server.url);
   await setOptions(page, {});
   await convert(page, [huge, ...after]);
   assert.deepEqual(await results(page), {
-    converted: [{ path: 'sample.html', warning: null }, { path: 'doc-003.html', warning: null }],
-    failed: [{ path: 'huge.trd', message: 'Unexpected error!' }],
+    converted: [{ path: 'doc-003.html', warning: null }, { path: 'sample.html', warning: null }],
+    failed: [{ path: 'aborts.trd', message: 'Unexpected error!' }],
   });
   const zip = unzipSync((await download(page, '#download-all')).bytes);
   for (const path of after) {
