@@ -11,12 +11,14 @@
 #include <parsetta/Files.h>
 #include <parsetta/Outcome.h>
 #include <parsetta/OutputName.h>
+#include <parsetta/TextChoices.h>
 #include <parsetta/Zip.h>
 
 #include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "BufferView.h"
 #include "Formats.h"
@@ -39,12 +41,42 @@ TOutputFormat RequireFormat(std::string_view to) {
     throw nb::value_error(("unknown format '" + std::string(to) + "'; known: " + known).c_str());
 }
 
-// `font` is None for the default font of editable documents.
-TConvertOptions MakeOptions(std::string_view to, bool numbers, bool farsiYeh, bool fontSizes,
-                            bool escapePlain, const std::optional<std::string>& font) {
+TDigits RequireDigits(std::string_view name) {
+    if (const std::optional<TDigits> digits = FindDigits(name)) {
+        return *digits;
+    }
+    std::string known;
+    for (const TDigitsName& digits : DigitsNames) {
+        known += (known.empty() ? "'" : ", '") + std::string(digits.Name) + "'";
+    }
+    throw nb::value_error(("unknown digits '" + std::string(name) + "'; known: " + known).c_str());
+}
+
+TPlainEncoding RequirePlainEncoding(std::string_view name) {
+    if (const std::optional<TPlainEncoding> encoding = FindPlainEncoding(name)) {
+        return *encoding;
+    }
+    std::string known;
+    for (const TPlainEncodingName& encoding : PlainEncodingNames) {
+        known += (known.empty() ? "'" : ", '") + std::string(encoding.Name) + "'";
+    }
+    throw nb::value_error(
+        ("unknown plain_encoding '" + std::string(name) + "'; known: " + known).c_str());
+}
+
+// `numbers` is None for the format's own default, `font` for the default font of editable
+// documents, `plainEncoding` for plain runs' bytes as they are.
+TConvertOptions MakeOptions(std::string_view to, std::optional<bool> numbers, bool farsiYeh,
+                            bool fontSizes, bool escapePlain,
+                            const std::optional<std::string>& font, std::string_view digits,
+                            const std::optional<std::string>& plainEncoding) {
     TConvertOptions options;
     options.Format = RequireFormat(to);
-    options.NumberParagraphs = numbers;
+    options.NumberParagraphs = numbers.value_or(FormatInfo(options.Format).NumbersByDefault);
+    options.Digits = RequireDigits(digits);
+    if (plainEncoding) {
+        options.PlainEncoding = RequirePlainEncoding(*plainEncoding);
+    }
     options.FarsiYeh = farsiYeh;
     options.FontSizes = fontSizes;
     options.EscapePlainRuns = escapePlain;
@@ -78,7 +110,8 @@ std::string PathBytes(const nb::bytes& path) {
     return std::string(bytes);
 }
 
-// (outcome, cut short, output): the output is None unless the outcome is Done.
+// (outcome, cut short, output, detail): the output is None unless the outcome is Done; the
+// detail is the format's limit when the job was refused for it, else "".
 nb::tuple Convert(nb::handle data, nb::handle templateText, const TConvertOptions& options,
                   bool decode) {
     const TBufferView document(data.ptr());
@@ -101,7 +134,8 @@ nb::tuple Convert(nb::handle data, nb::handle templateText, const TConvertOption
     if (result.Outcome == TOutcome::Done) {
         converted = decode ? DecodedText(output) : nb::bytes(output.data(), output.size());
     }
-    return nb::make_tuple(result.Outcome, result.CutShort, converted);
+    return nb::make_tuple(result.Outcome, result.CutShort, converted,
+                          std::string(result.FormatLimit));
 }
 
 // A job without its document and output: the template is `templateText` when given, else the
@@ -119,15 +153,20 @@ TFileJob JobWithTemplate(nb::handle templateText, nb::handle templatePath,
     return job;
 }
 
-// (outcome, cut short, detail) of a file job: what the Python half reports.
+// (outcome, cut short, detail, error number or None) of a file job: what the Python half
+// reports. Where the status says it all the engine gives no detail; a Python caller is given
+// the system's reason all the same, as an OSError carries it.
 nb::tuple FileOutcome(const TFileResult& result) {
-    return nb::make_tuple(
-        result.Outcome, result.CutShort,
-        nb::steal(PyUnicode_DecodeUTF8(result.Detail.data(),
-                                       static_cast<Py_ssize_t>(result.Detail.size()), "replace")));
+    const std::string detail = result.Detail.empty() && result.Error != 0
+                                   ? std::generic_category().message(result.Error)
+                                   : result.Detail;
+    return nb::make_tuple(result.Outcome, result.CutShort,
+                          nb::steal(PyUnicode_DecodeUTF8(
+                              detail.data(), static_cast<Py_ssize_t>(detail.size()), "replace")),
+                          result.Error != 0 ? nb::cast(result.Error) : nb::none());
 }
 
-// (outcome, cut short, detail).
+// (outcome, cut short, detail, error number or None).
 nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output, nb::handle templateText,
                         nb::handle templatePath, const TConvertOptions& options) {
     TFileJob job = JobWithTemplate(templateText, templatePath, options);
@@ -149,9 +188,9 @@ struct TStopRequest {
 
 // Converts documents[i] into outputs[i] in one group, from the first on, until the group is full
 // or the documents run out, then commits it: one flush for the whole group. The results, one
-// (outcome, cut short, detail) per document converted, say how many were taken. Once `stop` is
-// requested no page is started: the group is discarded, replacing no output, and nothing is
-// taken.
+// (outcome, cut short, detail, error number) per document converted, say how many were taken. Once
+// `stop` is requested no page is started: the group is discarded, replacing no output, and nothing
+// is taken.
 std::vector<nb::tuple> ConvertGroup(const std::vector<nb::bytes>& documents,
                                     const std::vector<nb::bytes>& outputs, nb::handle templateText,
                                     nb::handle templatePath, const TConvertOptions& options,
@@ -210,17 +249,35 @@ NB_MODULE(_parsetta, module) {
     module.doc() = "The native half of parsetta; use the functions of the parsetta package.";
     module.attr("__version__") = PARSETTA_VERSION;
     module.attr("FORMATS") = nb::tuple(nb::cast(FormatNames()));
+    std::vector<std::string> digitsNames;
+    for (const TDigitsName& digits : DigitsNames) {
+        digitsNames.emplace_back(digits.Name);
+    }
+    module.attr("DIGITS") = nb::tuple(nb::cast(digitsNames));
+    std::vector<std::string> encodingNames;
+    for (const TPlainEncodingName& encoding : PlainEncodingNames) {
+        encodingNames.emplace_back(encoding.Name);
+    }
+    module.attr("PLAIN_ENCODINGS") = nb::tuple(nb::cast(encodingNames));
     // The engine's defaults, which the package's signatures give (tests/test_defaults.py);
     // font None is `DefaultOfficeFont`.
     const TConvertOptions defaults;
     nb::dict defaultOptions;
     defaultOptions["to"] = std::string(FormatInfo(defaults.Format).Name);
-    defaultOptions["numbers"] = defaults.NumberParagraphs;
+    // None: each format's own (numbers in HTML, none in the editable documents).
+    defaultOptions["numbers"] = nb::none();
     defaultOptions["farsi_yeh"] = defaults.FarsiYeh;
     defaultOptions["font_sizes"] = defaults.FontSizes;
     defaultOptions["escape_plain"] = defaults.EscapePlainRuns;
     defaultOptions["font"] =
         defaults.Font == DefaultOfficeFont ? nb::none() : nb::cast(defaults.Font);
+    defaultOptions["digits"] =
+        std::string(DigitsNames[static_cast<std::size_t>(defaults.Digits)].Name);
+    // None: plain runs' bytes as they are.
+    defaultOptions["plain_encoding"] =
+        defaults.PlainEncoding == TPlainEncoding::AsIs
+            ? nb::none()
+            : nb::cast(std::string(PlainEncodingName(defaults.PlainEncoding)));
     module.attr("DEFAULTS") = defaultOptions;
     // The options that only some formats take, each with the names of those formats.
     nb::dict formatsUsing;
@@ -231,6 +288,14 @@ NB_MODULE(_parsetta, module) {
     formatsUsing["font"] = nb::tuple(nb::cast(
         FormatNames([](const TFormatInfo& format) { return format.Uses(TFormatOption::Font); })));
     module.attr("FORMATS_USING") = formatsUsing;
+    // The details of a job refused for its format's limit, one per format that has one.
+    std::vector<std::string> limits;
+    for (const TFormatInfo& format : OutputFormats) {
+        if (const std::string_view limit = FormatLimitText(format.Format); !limit.empty()) {
+            limits.emplace_back(limit);
+        }
+    }
+    module.attr("FORMAT_LIMITS") = nb::tuple(nb::cast(limits));
 
     nb::enum_<TOutcome>(module, "Outcome", "How a conversion ended.")
         .value("DONE", TOutcome::Done, "converted")
@@ -254,8 +319,8 @@ NB_MODULE(_parsetta, module) {
                "The status text of an outcome on one line, as a message.");
     nb::class_<TConvertOptions>(module, "Options",
                                 "A conversion's options, made by options() and passed whole.");
-    module.def("options", &MakeOptions, "to"_a, "numbers"_a, "farsi_yeh"_a, "font_sizes"_a,
-               "escape_plain"_a, "font"_a.none(),
+    module.def("options", &MakeOptions, "to"_a, "numbers"_a.none(), "farsi_yeh"_a, "font_sizes"_a,
+               "escape_plain"_a, "font"_a.none(), "digits"_a, "plain_encoding"_a.none(),
                "The options of a conversion; ValueError for an unknown format or a font name that "
                "cannot be used.");
     module.def("convert", &Convert, "data"_a, "template"_a.none(), "options"_a, "decode"_a,

@@ -8,7 +8,7 @@ import itertools
 import pathlib
 import re
 import zipfile
-from typing import Dict, List, Optional
+from typing import Callable, Dict, List, Optional
 from xml.etree import ElementTree
 
 import pytest
@@ -137,3 +137,46 @@ def test_a_font_name_with_markup_and_persian_keeps_the_styles_well_formed(
     styles = ElementTree.fromstring(package.read(part))
     named = {value for element in styles.iter() for value in element.attrib.values()}
     assert font in named
+
+
+def test_a_document_past_the_limit_of_its_format_raises_too_large_error(
+    make_document: Callable[[bytes], bytes], trd2html: Trd2Html, tmp_path: pathlib.Path
+) -> None:
+    # A look switched for every letter, repeated until the DOCX's main part would pass 4 GiB
+    # (the growth of a small one tells how many times): refused before anything is written,
+    # with the reason trd2html gives, at the cost of counting the document's bytes.
+    fonts = "@font a 700 bold\n@font b 1400 italic\n"
+    one = make_document(f"{fonts}{{a}}ب{{b}}ب\n".encode())
+    two = make_document(f"{fonts}{{a}}ب{{b}}ب{{a}}ب{{b}}ب\n".encode())
+    size = len(two) - len(one)
+    end = next(i for i, (a, b) in enumerate(zip(one, two)) if a != b)
+    unit = two[end - size : end]
+    assert two[end : end + size] == unit
+
+    def repeated(times: int) -> bytes:
+        return two[:end] + unit * (times - 1) + two[end:]
+
+    def main_part(times: int) -> int:
+        package = zipfile.ZipFile(io.BytesIO(parsetta.convert(repeated(times), to="docx")))
+        return package.getinfo("word/document.xml").file_size
+
+    growth = (main_part(2000) - main_part(1000)) / 1000
+    document = repeated(int(2**32 / growth) + 1)
+    detail = "the document's text is too large for DOCX: its part would pass 4 GiB"
+
+    with pytest.raises(parsetta.TooLargeError) as raised:
+        parsetta.convert(document, to="docx")
+    assert raised.value.outcome == parsetta.Outcome.OUT_WRITE_FAILED
+    assert raised.value.detail == detail
+    assert str(raised.value) == f"Failed to write OUT-file! ({detail})"
+
+    (tmp_path / "large.trd").write_bytes(document)
+    with pytest.raises(parsetta.TooLargeError, match=re.escape(detail)):
+        parsetta.convert_file(tmp_path / "large.trd", to="docx")
+    [result] = parsetta.convert_files([tmp_path / "large.trd"], tmp_path / "out", to="docx")
+    assert isinstance(result.error, parsetta.TooLargeError)
+    assert result.detail == detail
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["large.trd", "out"]
+    assert list((tmp_path / "out").iterdir()) == []
+    run = trd2html.run(["--to", "docx", "large.trd"], tmp_path)
+    assert run.stderr.decode() == f"trd2html: large.trd: Failed to write OUT-file! ({detail})\n"

@@ -241,6 +241,23 @@ TEST_F(Trd2HtmlOutput, EditableDocumentsAreNamedForTheirFormat) {
     }
 }
 
+// An editable document whose part would pass 4 GiB is refused before anything is written, and
+// the line says why; its HTML still converts.
+TEST_F(Trd2HtmlOutput, AnEditableDocumentPastItsLimitIsRefusedWithTheReason) {
+    Dir.Write("large.trd", DocumentPastTheDocxLimit());
+    const TProcessResult file = RunTrd2Html({"-q", "--to", "docx", "large.trd"}, Dir.Path(""));
+    EXPECT_EQ(file.ExitStatus, 1);
+    EXPECT_EQ(file.Err, "trd2html: large.trd: Failed to write OUT-file! (the document's text is "
+                        "too large for DOCX: its part would pass 4 GiB)\n");
+    EXPECT_FALSE(fs::exists(Dir.Path("large.docx")));
+
+    const TProcessResult toStdout =
+        RunTrd2Html({"-q", "--to", "docx", "-o", "-", "large.trd"}, Dir.Path(""));
+    EXPECT_EQ(toStdout.ExitStatus, 1);
+    EXPECT_EQ(toStdout.Out, "");
+    EXPECT_EQ(toStdout.Err, file.Err);
+}
+
 // Plain runs are copied byte for byte unless --escape-plain is given; then & < > " of the plain
 // run, and nothing else, become references.
 TEST(Trd2HtmlEscapePlain, EscapesThePlainRunsOnlyWhenAsked) {

@@ -6,6 +6,9 @@ from typing_extensions import Buffer
 
 __version__: str
 FORMATS: Tuple[str, ...]
+DIGITS: Tuple[str, ...]
+PLAIN_ENCODINGS: Tuple[str, ...]
+FORMAT_LIMITS: Tuple[str, ...]
 FORMATS_USING: Dict[str, Tuple[str, ...]]
 DEFAULTS: Dict[str, object]
 
@@ -28,22 +31,24 @@ class Options: ...
 
 def options(
     to: str,
-    numbers: bool,
+    numbers: Optional[bool],
     farsi_yeh: bool,
     font_sizes: bool,
     escape_plain: bool,
     font: Optional[str],
+    digits: str,
+    plain_encoding: Optional[str],
 ) -> Options: ...
 def convert(
     data: Buffer, template: Optional[Buffer], options: Options, decode: bool
-) -> Tuple[Outcome, bool, Union[str, bytes, None]]: ...
+) -> Tuple[Outcome, bool, Union[str, bytes, None], str]: ...
 def convert_file(
     document: bytes,
     output: bytes,
     template_text: Optional[Buffer],
     template_path: Optional[bytes],
     options: Options,
-) -> Tuple[Outcome, bool, str]: ...
+) -> Tuple[Outcome, bool, str, Optional[int]]: ...
 class StopRequest:
     def set(self) -> None: ...
     def is_set(self) -> bool: ...
@@ -55,5 +60,5 @@ def convert_group(
     template_path: Optional[bytes],
     options: Options,
     stop: StopRequest,
-) -> List[Tuple[Outcome, bool, str]]: ...
+) -> List[Tuple[Outcome, bool, str, Optional[int]]]: ...
 def output_path_for(document: bytes, to: str) -> bytes: ...

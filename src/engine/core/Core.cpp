@@ -7,6 +7,7 @@
 #include "FontTable.h"
 #include "HtmlWriter.h"
 #include "OdtWriter.h"
+#include "PartBound.h"
 #include "TextWriter.h"
 #include "Writer.h"
 
@@ -41,10 +42,11 @@ TJobResult Convert(std::string_view document, std::string_view templateText,
     }
     const TDocumentBytes doc = DocumentOf(document);
     TFontStyles styles{};
-    ReadFontTable(doc, options.FontSizes, styles);
+    // Text has no sizes: its styles are the page's without them, whatever the option says.
+    ReadFontTable(doc, options.FontSizes && options.Format == TOutputFormat::Html, styles);
     TChunkedOutput out(sink);
     if (options.Format == TOutputFormat::Text) {
-        TTextWriter writer(options, out);
+        TTextWriter writer(options, styles, out);
         return WriteParagraphs(doc, writer, out);
     }
     THtmlWriter writer(options, styles, out);
@@ -57,6 +59,10 @@ TJobResult Convert(std::string_view document, std::string_view templateText,
 template <class TFormat>
 TJobResult WriteOffice(TDocumentBytes doc, const TConvertOptions& options,
                        const TFontStyles& styles, TPartSink& sink) {
+    // Refused before any part begins: a part past 4 GiB would need 64-bit zip sizes.
+    if (MainPartBound(doc, TextChars(options.FarsiYeh), TFormat::MainPartCosts) > MaxPartSize) {
+        return {TOutcome::OutWriteFailed, false, TFormat::TooLarge};
+    }
     TPackageParts parts(sink);
     TFormat format(options, parts);
     TOfficeWriter writer(options, styles, format);
@@ -82,6 +88,17 @@ TJobResult ConvertOffice(std::string_view document, const TConvertOptions& optio
 }
 
 } // namespace
+
+std::string_view FormatLimitText(TOutputFormat format) {
+    switch (format) {
+    case TOutputFormat::Odt:
+        return TOdtFormat::TooLarge;
+    case TOutputFormat::Docx:
+        return TDocxFormat::TooLarge;
+    default:
+        return {};
+    }
+}
 
 std::optional<TOutcome> DocumentProblem(std::string_view document) {
     if (static_cast<std::int64_t>(document.size()) >= MaxDocumentSize) {

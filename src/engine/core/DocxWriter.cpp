@@ -31,6 +31,31 @@ constexpr std::string_view DocumentRelationships =
     "relationships/styles\" Target=\"styles.xml\"/>"
     "</Relationships>";
 
+// The markup of the main part, each piece where the writer writes it and in its costs.
+constexpr std::string_view DocumentStart = "<w:document ";
+// The end of the document's start tag, and the body's start.
+constexpr std::string_view BodyStart = "><w:body>";
+constexpr std::string_view BodyEnd = "<w:sectPr/></w:body></w:document>";
+constexpr std::string_view NumberParagraphStart =
+    "<w:p><w:pPr><w:pStyle w:val=\"ParagraphNumber\"/></w:pPr>";
+constexpr std::string_view ParagraphStart = "<w:p>";
+constexpr std::string_view ParagraphEnd = "</w:p>";
+constexpr std::string_view RunStart = "<w:r>";
+constexpr std::string_view PropertiesStart = "<w:rPr>";
+constexpr std::string_view StyleStart = "<w:rStyle w:val=\"";
+constexpr std::string_view StyleEnd = "\"/>";
+constexpr std::string_view RightToLeftEnd = "<w:rtl/></w:rPr>";
+constexpr std::string_view PropertiesEnd = "</w:rPr>";
+constexpr std::string_view TextStart = "<w:t xml:space=\"preserve\">";
+constexpr std::string_view TextEnd = "</w:t>";
+constexpr std::string_view Tab = "<w:tab/>";
+constexpr std::string_view RunEnd = "</w:r>";
+
+// The most a run's start and end can take: a look's style and right to left.
+constexpr std::size_t RunMarkup = RunStart.size() + PropertiesStart.size() + StyleStart.size() +
+                                  MaxLookStyleNameSize + StyleEnd.size() + RightToLeftEnd.size() +
+                                  TextStart.size() + TextEnd.size() + RunEnd.size();
+
 // A readable name for the look's style in the word processor's list.
 std::string LookName(TLook look) {
     std::string name;
@@ -62,13 +87,13 @@ TDocxFormat::TDocxFormat(const TConvertOptions& options, TPackageParts& parts) :
     Parts.Part("_rels/.rels", part.append(PackageRelationships));
     Parts.Begin("word/document.xml");
     Parts.Append(Declaration);
-    Parts.Append("<w:document ");
+    Parts.Append(DocumentStart);
     Parts.Append(MainNamespace);
-    Parts.Append("><w:body>");
+    Parts.Append(BodyStart);
 }
 
 void TDocxFormat::BeginParagraph(bool number) {
-    Parts.Append(number ? "<w:p><w:pPr><w:pStyle w:val=\"ParagraphNumber\"/></w:pPr>" : "<w:p>");
+    Parts.Append(number ? NumberParagraphStart : ParagraphStart);
 }
 
 void TDocxFormat::Text(TLook look, bool farsi, std::string_view text) {
@@ -84,13 +109,15 @@ void TDocxFormat::Text(TLook look, bool farsi, std::string_view text) {
         RunLook = number;
         RunFarsi = farsi;
         UsedLooks[number] = true;
-        Run += "<w:r>";
+        Run += RunStart;
         if (number != 0 || farsi) {
-            Run += "<w:rPr>";
+            Run += PropertiesStart;
             if (number != 0) {
-                Run += "<w:rStyle w:val=\"" + LookStyleName(number) + "\"/>";
+                Run += StyleStart;
+                Run += LookStyleName(number);
+                Run += StyleEnd;
             }
-            Run += farsi ? "<w:rtl/></w:rPr>" : "</w:rPr>";
+            Run += farsi ? RightToLeftEnd : PropertiesEnd;
         }
     }
     std::size_t from = 0;
@@ -101,17 +128,17 @@ void TDocxFormat::Text(TLook look, bool farsi, std::string_view text) {
         }
         if (i > from) {
             if (!InText) {
-                Run += "<w:t xml:space=\"preserve\">";
+                Run += TextStart;
                 InText = true;
             }
             AppendEscaped(text.substr(from, i - from), Run);
         }
         if (i < text.size()) {
             if (InText) {
-                Run += "</w:t>";
+                Run += TextEnd;
                 InText = false;
             }
-            Run += "<w:tab/>";
+            Run += Tab;
         }
         from = i + 1;
     }
@@ -124,10 +151,10 @@ void TDocxFormat::Text(TLook look, bool farsi, std::string_view text) {
 
 void TDocxFormat::CloseRun() {
     if (InText) {
-        Run += "</w:t>";
+        Run += TextEnd;
         InText = false;
     }
-    Run += "</w:r>";
+    Run += RunEnd;
     Parts.Append(Run);
     Run.clear();
     InRun = false;
@@ -137,11 +164,23 @@ void TDocxFormat::EndParagraph() {
     if (InRun) {
         CloseRun();
     }
-    Parts.Append("</w:p>");
+    Parts.Append(ParagraphEnd);
 }
 
+const TPartCosts TDocxFormat::MainPartCosts = {
+    Declaration.size() + DocumentStart.size() + MainNamespace.size() + BodyStart.size() +
+        BodyEnd.size(),
+    ParagraphStart.size() + ParagraphEnd.size(),
+    NumberParagraphStart.size() + RunMarkup + MaxNumberDigits + ParagraphEnd.size() + RunMarkup,
+    RunMarkup,
+    RunMarkup,
+    1,
+    // The text's end before the tab, and its start again after it.
+    TextEnd.size() + Tab.size() + TextStart.size(),
+};
+
 void TDocxFormat::Finish() {
-    Parts.Append("<w:sectPr/></w:body></w:document>");
+    Parts.Append(BodyEnd);
     Parts.End();
     Parts.Part("word/styles.xml", Styles());
     std::string part(Declaration);

@@ -24,6 +24,25 @@ constexpr std::string_view Manifest =
     "</manifest:manifest>";
 constexpr std::string_view NumberFont = "Courier New";
 
+// The markup of the main part, each piece where the writer writes it and in its costs.
+constexpr std::string_view ContentStart = "<office:document-content ";
+// The end of the content's start tag, and the text's start.
+constexpr std::string_view TextStart = "><office:body><office:text>";
+constexpr std::string_view TextEnd = "</office:text></office:body></office:document-content>";
+constexpr std::string_view NumberParagraphStart =
+    "<text:p text:style-name=\"Paragraph_20_Number\">";
+constexpr std::string_view ParagraphStart = "<text:p>";
+constexpr std::string_view ParagraphEnd = "</text:p>";
+constexpr std::string_view SpanStart = "<text:span text:style-name=\"";
+constexpr std::string_view SpanStartEnd = "\">";
+constexpr std::string_view SpanEnd = "</text:span>";
+constexpr std::string_view Space = "<text:s/>";
+constexpr std::string_view Tab = "<text:tab/>";
+
+// The most a span's start and end can take.
+constexpr std::size_t SpanMarkup =
+    SpanStart.size() + MaxLookStyleNameSize + SpanStartEnd.size() + SpanEnd.size();
+
 std::string Points(int tenths) {
     return std::to_string(tenths / 10) + (tenths % 10 != 0 ? ".5pt" : "pt");
 }
@@ -38,13 +57,13 @@ TOdtFormat::TOdtFormat(const TConvertOptions& options, TPackageParts& parts) : P
     Parts.Part("mimetype", MediaType, false);
     Parts.Begin("content.xml");
     Parts.Append(Declaration);
-    Parts.Append("<office:document-content ");
+    Parts.Append(ContentStart);
     Parts.Append(Namespaces);
-    Parts.Append("><office:body><office:text>");
+    Parts.Append(TextStart);
 }
 
 void TOdtFormat::BeginParagraph(bool number) {
-    Parts.Append(number ? "<text:p text:style-name=\"Paragraph_20_Number\">" : "<text:p>");
+    Parts.Append(number ? NumberParagraphStart : ParagraphStart);
     AfterSpace = true;
 }
 
@@ -61,7 +80,9 @@ void TOdtFormat::Text(TLook look, bool, std::string_view text) {
         SpanLook = number;
         UsedLooks[number] = true;
         if (number != 0) {
-            Span += "<text:span text:style-name=\"" + LookStyleName(number) + "\">";
+            Span += SpanStart;
+            Span += LookStyleName(number);
+            Span += SpanStartEnd;
         }
     }
     std::size_t from = 0;
@@ -73,9 +94,9 @@ void TOdtFormat::Text(TLook look, bool, std::string_view text) {
                 AfterSpace = true;
                 continue;
             }
-            element = "<text:s/>";
+            element = Space;
         } else if (c == '\t') {
-            element = "<text:tab/>";
+            element = Tab;
         } else {
             AfterSpace = false;
             continue;
@@ -95,7 +116,7 @@ void TOdtFormat::Text(TLook look, bool, std::string_view text) {
 
 void TOdtFormat::CloseSpan() {
     if (SpanLook != 0) {
-        Span += "</text:span>";
+        Span += SpanEnd;
     }
     Parts.Append(Span);
     Span.clear();
@@ -106,11 +127,23 @@ void TOdtFormat::EndParagraph() {
     if (InSpan) {
         CloseSpan();
     }
-    Parts.Append("</text:p>");
+    Parts.Append(ParagraphEnd);
 }
 
+const TPartCosts TOdtFormat::MainPartCosts = {
+    Declaration.size() + ContentStart.size() + Namespaces.size() + TextStart.size() +
+        TextEnd.size(),
+    ParagraphStart.size() + ParagraphEnd.size(),
+    NumberParagraphStart.size() + SpanMarkup + MaxNumberDigits + ParagraphEnd.size() + SpanMarkup,
+    SpanMarkup,
+    // A span is one look, whatever its runs.
+    0,
+    Space.size(),
+    Tab.size(),
+};
+
 void TOdtFormat::Finish() {
-    Parts.Append("</office:text></office:body></office:document-content>");
+    Parts.Append(TextEnd);
     Parts.End();
     Parts.Part("styles.xml", Styles());
     std::string manifest(Declaration);

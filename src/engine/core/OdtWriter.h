@@ -20,6 +20,10 @@ public:
     void EndParagraph() override;
     void Finish() override;
 
+    static const TPartCosts MainPartCosts;
+    static constexpr std::string_view TooLarge =
+        "the document's text is too large for ODT: its part would pass 4 GiB";
+
 private:
     void CloseSpan();
     std::string Styles() const;

@@ -2,6 +2,7 @@
 // they show the styles where the page shows them, also where the page's tags do not nest.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ int LookNumber(TLook look);
 TLook LookOfNumber(int number);
 // The name of a look's character style in either editable document: "L" and its number.
 std::string LookStyleName(int number);
+// The longest of those names, "L127".
+inline constexpr std::size_t MaxLookStyleNameSize = 4;
+static_assert(LookCount <= 1000);
 
 // The size of HTML font size `size` (1 to 7) in points, ten times over, as a browser's default
 // style sheet has it with 12 pt as the medium size: 10, 13, 16, 18, 24, 32 and 48 pixels.

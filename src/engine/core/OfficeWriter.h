@@ -13,6 +13,27 @@
 
 namespace parsetta::core {
 
+// The most bytes that each thing in a document can add to a format's main part, so that its
+// size can be bounded before anything is written (see `MainPartBound`).
+struct TPartCosts {
+    // The part's head and tail.
+    std::size_t Fixed;
+    // Each paragraph's start and end.
+    std::size_t Paragraph;
+    // What a paragraph with text adds: its number's paragraph, its first run.
+    std::size_t ParagraphText;
+    // A run or span ended and another begun, where a font code switches the look, and where a
+    // mode code switches between Farsi and plain runs.
+    std::size_t LookBreak;
+    std::size_t RunBreak;
+    // A space and a tab of the text, which the format may write as elements.
+    std::size_t Space;
+    std::size_t Tab;
+};
+
+// A paragraph number has at most this many digits: a document holds fewer than 2^31 bytes.
+inline constexpr std::size_t MaxNumberDigits = 10;
+
 // What a format writes: paragraphs of runs of valid UTF-8 text that XML allows, unescaped.
 class TOfficeFormat {
 public:

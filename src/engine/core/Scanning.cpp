@@ -5,10 +5,8 @@
 namespace parsetta::core {
 namespace {
 constexpr std::uint8_t MarkerC[] = {0x1B, 0x43};
-constexpr std::uint8_t EndPair[] = {0x00, 0x06};
-constexpr std::uint8_t EndByte[] = {0x1F};
+constexpr std::uint8_t EndBytePattern[] = {EndByte};
 constexpr std::uint8_t Space = 0x20;
-constexpr std::uint8_t ModeCode = 0x0F;
 constexpr std::uint8_t FontCode = 0xFF;
 // The terminator's three bytes in front of the end pair are not paragraph text.
 constexpr std::int32_t TerminatorLead = 3;
@@ -76,7 +74,7 @@ std::int32_t TParagraphEnds::Find(TDocumentBytes doc, std::int32_t start, bool* 
     if (pair >= 0) {
         return pair - TerminatorLead;
     }
-    return FindFrom(EndByteMemo, doc, EndByte, 1, start);
+    return FindFrom(EndByteMemo, doc, EndBytePattern, 1, start);
 }
 
 std::uint16_t ClassifyLine(TDocumentBytes doc, std::int32_t start, TParagraphEnds& ends) {

@@ -15,6 +15,12 @@ struct TDocumentBytes {
     int ByteAt(std::int32_t i) const { return i >= 0 && i < Size ? Data[i] : -1; }
 };
 
+// The bytes that end paragraphs: the end pair after a paragraph's terminator, and the end byte.
+inline constexpr std::uint8_t EndPair[] = {0x00, 0x06};
+inline constexpr std::uint8_t EndByte = 0x1F;
+// The code that switches between Farsi and plain runs (its argument byte follows).
+inline constexpr std::uint8_t ModeCode = 0x0F;
+
 // Holds `bytes`, which must be shorter than 2^31 - 2 bytes.
 TDocumentBytes DocumentOf(std::string_view bytes);
 

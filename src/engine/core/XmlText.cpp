@@ -10,6 +10,12 @@ constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
 // The UTF-8 decoder of the WHATWG Encoding Standard, one byte at a time.
 void TUtf8Cleaner::Clean(std::string_view bytes, std::string& out) {
+    if (CodePage != nullptr) {
+        for (const char byte : bytes) {
+            Emit(CodePagePoint(*CodePage, static_cast<unsigned char>(byte)), out);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         if (Needed == 0) {
@@ -67,9 +73,10 @@ void TUtf8Cleaner::Emit(std::uint32_t codePoint, std::string& out) {
         out += ' ';
         return;
     }
-    const bool allowed = codePoint >= 0x20
-                             ? codePoint != 0x7F && codePoint != 0xFFFE && codePoint != 0xFFFF
-                             : codePoint == '\t';
+    const bool allowed =
+        codePoint >= 0x20
+            ? codePoint != 0x7F && (!Xml || (codePoint != 0xFFFE && codePoint != 0xFFFF))
+            : codePoint == '\t';
     if (allowed) {
         char bytes[4];
         out.append(bytes, static_cast<std::size_t>(
@@ -85,24 +92,29 @@ std::string XmlCharacters(std::string_view bytes) {
     return characters;
 }
 
+namespace {
+// The reference that stands for `c`, or nothing when it is written as it is.
+std::string_view ReferenceOf(char c) {
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    default:
+        return {};
+    }
+}
+} // namespace
+
 void AppendEscaped(std::string_view text, std::string& out) {
     std::size_t from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        std::string_view reference;
-        switch (text[i]) {
-        case '&':
-            reference = "&amp;";
-            break;
-        case '<':
-            reference = "&lt;";
-            break;
-        case '>':
-            reference = "&gt;";
-            break;
-        case '"':
-            reference = "&quot;";
-            break;
-        default:
+        const std::string_view reference = ReferenceOf(text[i]);
+        if (reference.empty()) {
             continue;
         }
         out.append(text.substr(from, i - from));
@@ -110,6 +122,11 @@ void AppendEscaped(std::string_view text, std::string& out) {
         from = i + 1;
     }
     out.append(text.substr(from));
+}
+
+std::size_t EscapedSize(char c) {
+    const std::string_view reference = ReferenceOf(c);
+    return reference.empty() ? 1 : reference.size();
 }
 
 } // namespace parsetta::core

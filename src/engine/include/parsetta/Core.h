@@ -31,7 +31,14 @@ struct TJobResult {
     // The document ended without its end byte or a final paragraph end: its last bytes were
     // converted as a last paragraph. A warning; the job is done.
     bool CutShort = false;
+    // Set, with `OutWriteFailed`, when the output would pass a limit of its format; nothing was
+    // written then. What a front end shows after the status (a text of static storage): "the
+    // document's text is too large for DOCX: its part would pass 4 GiB".
+    std::string_view FormatLimit = {};
 };
+
+// The `TJobResult::FormatLimit` of `format`; empty for a format without a limit (HTML, text).
+std::string_view FormatLimitText(TOutputFormat format);
 
 // Documents this large or larger cannot be converted (positions are 32-bit).
 inline constexpr std::int64_t MaxDocumentSize = (std::int64_t{1} << 31) - 2;
@@ -62,7 +69,11 @@ protected:
 };
 
 // Converts one document held in memory to `options.Format`, ODT or DOCX, as parts in the order
-// of their container. Never throws: every outcome is in the result.
+// of their container. A document whose main part would pass 4 GiB (a zip entry without 64-bit
+// sizes holds less, and office suites load no other) is refused before any part begins, with
+// the format's `FormatLimit`: the size is bounded from the counts of the document's bytes, each
+// at the most it can give, so that a document within some tenths of the limit may be refused
+// too. Never throws: every outcome is in the result.
 TJobResult ConvertParts(std::string_view document, const TConvertOptions& options,
                         TPartSink& parts);
 

@@ -51,6 +51,10 @@ struct TFileJob {
 // "no process reads the named pipe". The status texts themselves never change.
 struct TFileResult : TJobResult {
     std::string Detail;
+    // The system's error number behind a failure where it gave one, whether or not `Detail`
+    // names it (ENOENT for a missing document, EISDIR for a folder given as one, ENOSPC for a
+    // full disk): for a program that tells failures apart by it. 0 otherwise.
+    int Error = 0;
     // Set on a page that is in place (the status is "done") but whose folder could not be
     // flushed to the disk afterwards: the system's error number. After a crash such a page may
     // be absent or its earlier content again. 0 otherwise.
@@ -70,6 +74,12 @@ TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options);
 // The same job with the output going to `sink`; `job.Output` is not used.
 TJobResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,
                              const TByteSink& sink);
+
+// True when names that differ only in the case of ASCII letters name one file in the existing
+// `folder` (a FAT or exFAT stick, an SMB share, a case-folding folder), as the folder itself
+// answers: a fresh file of ours is created in it and looked up in the other case, then removed.
+// False also when no file can be created there.
+bool FolderIgnoresCase(const std::string& folder);
 
 // True when `path` names an existing character device or named pipe (through links).
 bool IsDeviceOrPipe(const std::string& path);
