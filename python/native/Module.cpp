@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "BufferView.h"
 #include "Formats.h"
@@ -152,15 +153,20 @@ TFileJob JobWithTemplate(nb::handle templateText, nb::handle templatePath,
     return job;
 }
 
-// (outcome, cut short, detail) of a file job: what the Python half reports.
+// (outcome, cut short, detail, error number or None) of a file job: what the Python half
+// reports. Where the status says it all the engine gives no detail; a Python caller is given
+// the system's reason all the same, as an OSError carries it.
 nb::tuple FileOutcome(const TFileResult& result) {
-    return nb::make_tuple(
-        result.Outcome, result.CutShort,
-        nb::steal(PyUnicode_DecodeUTF8(result.Detail.data(),
-                                       static_cast<Py_ssize_t>(result.Detail.size()), "replace")));
+    const std::string detail = result.Detail.empty() && result.Error != 0
+                                   ? std::generic_category().message(result.Error)
+                                   : result.Detail;
+    return nb::make_tuple(result.Outcome, result.CutShort,
+                          nb::steal(PyUnicode_DecodeUTF8(
+                              detail.data(), static_cast<Py_ssize_t>(detail.size()), "replace")),
+                          result.Error != 0 ? nb::cast(result.Error) : nb::none());
 }
 
-// (outcome, cut short, detail).
+// (outcome, cut short, detail, error number or None).
 nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output, nb::handle templateText,
                         nb::handle templatePath, const TConvertOptions& options) {
     TFileJob job = JobWithTemplate(templateText, templatePath, options);
@@ -182,9 +188,9 @@ struct TStopRequest {
 
 // Converts documents[i] into outputs[i] in one group, from the first on, until the group is full
 // or the documents run out, then commits it: one flush for the whole group. The results, one
-// (outcome, cut short, detail) per document converted, say how many were taken. Once `stop` is
-// requested no page is started: the group is discarded, replacing no output, and nothing is
-// taken.
+// (outcome, cut short, detail, error number) per document converted, say how many were taken. Once
+// `stop` is requested no page is started: the group is discarded, replacing no output, and nothing
+// is taken.
 std::vector<nb::tuple> ConvertGroup(const std::vector<nb::bytes>& documents,
                                     const std::vector<nb::bytes>& outputs, nb::handle templateText,
                                     nb::handle templatePath, const TConvertOptions& options,

@@ -59,7 +59,7 @@ def test_a_batch_writes_what_trd2html_writes(
         ours = tmp_path / f"ours{jobs}"
         results = parsetta.convert_files(paths, ours, jobs=jobs, **options)  # type: ignore[arg-type]
         assert [r.path for r in results] == [str(p) for p in paths]
-        assert all(r.ok and r.status == "   DONE!" and r.error is None for r in results)
+        assert all(r.ok and r.status == "DONE!" and r.error is None for r in results)
         assert [r.output.parent for r in results] == [ours] * len(paths)
         assert _files(ours) == _files(tmp_path / "theirs")
 

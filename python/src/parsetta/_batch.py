@@ -12,8 +12,8 @@ from typing import TYPE_CHECKING, Dict, Iterable, List, Optional, Tuple, Union
 
 from . import _parsetta
 from ._api import native_options, path_bytes, template_args
-from ._errors import ConversionError, error_for
-from ._parsetta import Outcome, status_text
+from ._errors import ConversionError, error_for, failed_file
+from ._parsetta import Outcome, status_line
 
 if TYPE_CHECKING:
     from ._api import PathArg
@@ -35,7 +35,9 @@ class Result:
     goes (written when ``ok``; otherwise an earlier file there is left as it was), ``outcome``
     the :class:`Outcome`, ``cut_short`` whether the document ended before its end mark (it was
     converted all the same), ``detail`` what the status alone does not say (the system's
-    reason), or ``""``.
+    reason), or ``""``. A failure about a file has the :class:`FileError`'s ``errno`` (the
+    system's error number where it gave one) and ``filename`` (the document, the template or
+    the output); both are None otherwise.
     """
 
     path: str
@@ -43,6 +45,8 @@ class Result:
     outcome: Outcome
     cut_short: bool
     detail: str
+    errno: Optional[int] = None
+    filename: Optional[str] = None
 
     @property
     def ok(self) -> bool:
@@ -51,15 +55,16 @@ class Result:
 
     @property
     def status(self) -> str:
-        """The exact status text, as trd2html reports it (``"   DONE!"`` when ``ok``)."""
-        return status_text(self.outcome)
+        """The status text as trd2html prints it, as :class:`ConversionError`'s (``"DONE!"``
+        when ``ok``)."""
+        return status_line(self.outcome)
 
     @property
     def error(self) -> Optional[ConversionError]:
         """The exception :func:`convert_file` would have raised, or None when ``ok``."""
         if self.ok:
             return None
-        return error_for(self.outcome, self.detail, self.path)
+        return error_for(self.outcome, self.detail, self.path, self.errno, self.filename)
 
 
 def _pages_per_group(jobs: int) -> int:
@@ -132,7 +137,8 @@ def convert_files(
             to_convert.append(index)
         else:
             detail = f"already the output of {os.fsdecode(documents[earlier])}"
-            results[index] = _result(document, output, (Outcome.REPLACES_INPUT, False, detail))
+            duplicate = (Outcome.REPLACES_INPUT, False, detail, None)
+            results[index] = _result(document, output, duplicate, None)
 
     threads = max(1, os.cpu_count() or 1) if jobs is None else max(1, jobs)
     size = _pages_per_group(threads)
@@ -142,8 +148,8 @@ def convert_files(
 
     stop = _parsetta.StopRequest()
 
-    def convert_chunk(chunk: List[int]) -> List[Tuple[Outcome, bool, str]]:
-        done: List[Tuple[Outcome, bool, str]] = []
+    def convert_chunk(chunk: List[int]) -> List[Tuple[Outcome, bool, str, Optional[int]]]:
+        done: List[Tuple[Outcome, bool, str, Optional[int]]] = []
         # A group may be committed before the chunk's end (its bytes or its age): the rest
         # goes into the next one.
         while len(done) < len(chunk) and not stop.is_set():
@@ -165,7 +171,7 @@ def convert_files(
             while not future.done():
                 wait([future], timeout=_INTERRUPT_CHECK_SECONDS)
             for index, outcome in zip(chunk, future.result()):
-                results[index] = _result(documents[index], outputs[index], outcome)
+                results[index] = _result(documents[index], outputs[index], outcome, template_path)
     except BaseException:
         # Ctrl-C (or any failure): no chunk or page starts, the running pages end and their
         # groups are discarded, so the exception reaches the caller once no thread writes.
@@ -181,8 +187,16 @@ def _output_for(document: bytes, folder: Optional[bytes], to: str) -> bytes:
     return output if folder is None else os.path.join(folder, os.path.basename(output))
 
 
-def _result(document: bytes, output: bytes, outcome: Tuple[Outcome, bool, str]) -> Result:
-    return Result(os.fsdecode(document), pathlib.Path(os.fsdecode(output)), *outcome)
+def _result(
+    document: bytes,
+    output: bytes,
+    outcome: Tuple[Outcome, bool, str, Optional[int]],
+    template: Optional[bytes],
+) -> Result:
+    shown, shown_output = os.fsdecode(document), os.fsdecode(output)
+    template_file = None if template is None else os.fsdecode(template)
+    filename = failed_file(outcome[0], shown, template_file, shown_output)
+    return Result(shown, pathlib.Path(shown_output), *outcome, filename)
 
 
 class _SameFileKeys:
