@@ -169,16 +169,16 @@ def test_a_file_error_is_the_oserror_of_the_systems_error(
 def test_a_batchs_results_give_the_same_errors(
     documents: Dict[str, bytes], tmp_path: pathlib.Path
 ) -> None:
-    (tmp_path / "folder.trd").mkdir()
     (tmp_path / "good.trd").write_bytes(documents["sample"])
-    missing, folder = tmp_path / "missing.trd", tmp_path / "folder.trd"
-    results = parsetta.convert_files([missing, folder], tmp_path / "out")
+    # (A folder is no document for convert_files: it stands for its tree, as for trd2html.)
+    missing, below_a_file = tmp_path / "missing.trd", tmp_path / "good.trd" / "x.trd"
+    results = parsetta.convert_files([missing, below_a_file], tmp_path / "out")
     assert [(r.errno, r.filename) for r in results] == [
         (errno.ENOENT, str(missing)),
-        (errno.EISDIR, str(folder)),
+        (errno.ENOTDIR, str(below_a_file)),
     ]
     assert isinstance(results[0].error, FileNotFoundError)
-    assert isinstance(results[1].error, IsADirectoryError)
+    assert isinstance(results[1].error, NotADirectoryError)
     assert results[0].detail == results[0].error.detail == os.strerror(errno.ENOENT)
     # A template that cannot be read is the template's error.
     page = tmp_path / "missing.htm"
