@@ -21,8 +21,8 @@ struct TFailure {
     int Error = 0;
 };
 
-// The step of a read that failed after its file was opened.
-inline constexpr const char* CannotRead = "cannot read";
+// The step of a read that failed after its file was opened (an array, as `FolderNowALink` is).
+inline constexpr char CannotRead[] = "cannot read";
 
 // The folder part of `path` with its final "/", or "" for a bare name.
 std::string FolderOf(const std::string& path);
