@@ -27,11 +27,12 @@ add_stage() {
     ;;
   release | asan)
     # The whole build: the window (Widgets, Test), the suite, the fault tests (fiu-run and
-    # libfiu's POSIX preload), the microbenchmarks (peak memory in bench/memory-shapes) and
-    # the completion's test.
+    # libfiu's POSIX preload), a real FAT file system for the tests of letter case (mkfs.vfat,
+    # fusefat), the microbenchmarks (peak memory in bench/memory-shapes) and the completion's
+    # test.
     add_stage trd2html
-    packages+=(qt6-base-dev libgtest-dev libgmock-dev libfiu-dev fiu-utils libbenchmark-dev time
-      bash-completion)
+    packages+=(qt6-base-dev libgtest-dev libgmock-dev libfiu-dev fiu-utils dosfstools fusefat
+      libbenchmark-dev time bash-completion)
     ;;
   package)
     # cpack's dpkg-shlibdeps, man pages from --help; checking the package, its icons and man

@@ -78,8 +78,10 @@ def test_output_that_is_not_utf8_decodes_losslessly(documents: Dict[str, bytes])
     page = parsetta.to_html(documents["latin1"], template=template)
     assert "caf\udce9" in page
     assert page.encode("utf-8", "surrogateescape") == exact
+    # Text is always Unicode: the byte that is not UTF-8 is U+FFFD, and any file takes it.
     text = parsetta.to_text(documents["latin1"])
-    assert text == "\u06a9\u0627\u0641\u0647 caf\udce9 <i>x</i> \u0667\n"
+    assert text == "\u06a9\u0627\u0641\u0647 caf\ufffd <i>x</i> \u0667\n"
+    assert text.encode("utf-8") == parsetta.convert(documents["latin1"], to="text")
 
 
 def test_template_as_str_is_utf8_and_as_bytes_is_as_given(documents: Dict[str, bytes]) -> None:

@@ -1,15 +1,19 @@
 #include "CliOptions.h"
 
-#include "DocumentTree.h"
-#include "ShownName.h"
+#include "UsageMessage.h"
+#include <parsetta/Batch.h>
 
 #include <CLI/CLI.hpp>
 #include <parsetta/Formats.h>
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -37,13 +41,34 @@ const CLI::Validator NotEmpty(
     },
     "");
 
-// CLI11 quotes the values it refuses as they were given: a line break or an escape sequence in
-// one must not reach the terminal raw.
-std::string FailureMessage(const CLI::App* app, const CLI::Error& error) {
-    return CLI::FailureMessage::simple(
-        app, CLI::Error(error.get_name(), ShownName(error.what()), error.get_exit_code()));
-}
+const std::string JobsWords = "a number of documents (1 to " + std::to_string(MaxJobs) + ")";
 
+// A whole number from 1 to MaxJobs, in decimal digits alone.
+const CLI::Validator DocumentCount(
+    [](const std::string& text) {
+        unsigned jobs = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+        const bool whole = error == std::errc() && end == text.data() + text.size();
+        return whole && jobs >= 1 && jobs <= MaxJobs ? std::string()
+                                                     : text + " is not " + JobsWords;
+    },
+    "");
+
+// A file that can be the template: one that exists and is no folder.
+const CLI::Validator TemplateFile(
+    [](const std::string& name) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(name, error);
+        if (std::filesystem::is_directory(status)) {
+            return name + ": a folder, not a file";
+        }
+        if (!std::filesystem::exists(status)) {
+            return name + (error == std::errc::permission_denied ? ": permission denied"
+                                                                 : ": no such file");
+        }
+        return std::string();
+    },
+    "");
 // A font name the editable documents' XML cannot hold as it is would be altered, or break them.
 const CLI::Validator
     OfficeFontName([](const std::string& name) { return parsetta::FontNameProblem(name); }, "");
@@ -56,21 +81,35 @@ std::vector<std::string> FormatNames() {
     return names;
 }
 
-// "odt and docx": the names of the formats that use `option`.
-std::string FormatsUsing(parsetta::TFormatOption option) {
-    std::vector<std::string_view> names;
-    for (const parsetta::TFormatInfo& format : parsetta::OutputFormats) {
-        if (format.Uses(option)) {
-            names.push_back(format.Name);
-        }
-    }
+// "odt and docx": `names` in a sentence, the last two joined by `conjunction`.
+std::string InWords(const std::vector<std::string>& names, const std::string& conjunction) {
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        list += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
+        list += i == 0 ? "" : i + 1 == names.size() ? " " + conjunction + " " : ", ";
         list += names[i];
     }
     return list;
 }
+
+// The names of the formats that use `option`.
+std::vector<std::string> FormatsUsing(parsetta::TFormatOption option) {
+    std::vector<std::string> names;
+    for (const parsetta::TFormatInfo& format : parsetta::OutputFormats) {
+        if (format.Uses(option)) {
+            names.emplace_back(format.Name);
+        }
+    }
+    return names;
+}
+
+const std::string FormatWords = "a format (" + InWords(FormatNames(), "or") + ")";
+
+const CLI::Validator FormatName(
+    [](const std::string& name) {
+        return parsetta::FormatNamed(name) != nullptr ? std::string()
+                                                      : name + " is not " + FormatWords;
+    },
+    "");
 
 constexpr const char* Description =
     "Converts documents of the Tovarel word processor (.trd) into Unicode: UTF-8 HTML\n"
@@ -123,7 +162,14 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
     app.footer(Footer);
     app.formatter(std::make_shared<TSwitchPairFormatter>());
     app.get_formatter()->column_width(30);
-    app.failure_message(FailureMessage);
+    app.failure_message([](const CLI::App* parser, const CLI::Error& error) {
+        static const TValueWords takes = {
+            {"--template", "a template FILE"}, {"--output", "a FILE, or - for standard output"},
+            {"--output-dir", "a folder DIR"},  {"--to", FormatWords},
+            {"--font", "a font NAME"},         {"--jobs", JobsWords},
+        };
+        return UsageMessage(*parser, error, takes);
+    });
 
     options.Jobs = std::clamp(std::thread::hardware_concurrency(), 1u, MaxJobs);
 
@@ -135,7 +181,7 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
         app.add_option("-t,--template", options.TemplateFile,
                        "HTML template holding the marker <!- farsi -> (any letter case);\n"
                        "default: a built-in UTF-8, right-to-left Persian page")
-            ->check(CLI::ExistingFile)
+            ->check(TemplateFile)
             ->option_text("FILE");
     CLI::Option* output = app.add_option("-o,--output", options.OutputFile,
                                          "Where the output goes (one DOCUMENT only);\n"
@@ -156,7 +202,7 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                                  "Output format: html (default); text: UTF-8, one\n"
                                  "paragraph a line, no tags, no numbers, no template;\n"
                                  "odt or docx: an editable document, no template")
-                              ->check(CLI::IsMember(FormatNames()))
+                              ->check(FormatName)
                               // The last one given wins, as of the switch pairs below.
                               ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
                               ->option_text(CLI::detail::join(FormatNames(), "|"));
@@ -184,7 +230,7 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
 
     app.add_option("-j,--jobs", options.Jobs,
                    "Documents converted at once (default: the number of cores)")
-        ->check(CLI::Range(1u, MaxJobs))
+        ->check(DocumentCount)
         ->option_text("N");
     app.add_flag("-q,--quiet", options.Quiet,
                  "No progress bar and no summary; failures and warnings still\nshow");
@@ -199,7 +245,7 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                                        "takes one DOCUMENT only; use --output-dir for several");
         }
         if (output->count() > 0 && !options.Documents.empty() &&
-            IsFolderArgument(options.Documents.front())) {
+            parsetta::IsFolderArgument(options.Documents.front())) {
             throw CLI::ValidationError("--output",
                                        "takes one DOCUMENT, not a FOLDER; use --output-dir");
         }
@@ -218,9 +264,20 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
             }
         }
         if (font->count() > 0 && !to.Uses(parsetta::TFormatOption::Font)) {
-            throw CLI::ValidationError(font->get_name(),
-                                       "applies to " + FormatsUsing(parsetta::TFormatOption::Font) +
-                                           " only");
+            throw CLI::ValidationError(
+                font->get_name(), "applies to " +
+                                      InWords(FormatsUsing(parsetta::TFormatOption::Font), "and") +
+                                      " only");
+        }
+        // A zip file poured onto a terminal is of no use to anyone and may leave it garbled.
+        if (options.ToStandardOutput() && to.Delivery == parsetta::TDelivery::Parts &&
+            isatty(STDOUT_FILENO) == 1) {
+            const std::string file = "letter." + std::string(to.Extension);
+            throw CLI::ValidationError(output->get_name(),
+                                       "- would write a " + std::string(to.Name) +
+                                           " document, a binary file, onto the terminal; "
+                                           "redirect standard output (-o - > " +
+                                           file + ") or give the file's name (-o " + file + ")");
         }
     });
 }

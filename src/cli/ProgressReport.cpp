@@ -20,7 +20,9 @@ TProgressReport::TProgressReport(std::FILE* out, std::size_t total, bool drawBar
     }
 }
 
-void TProgressReport::DocumentDone(const std::string& document, const TDocumentResult& result) {
+void TProgressReport::DocumentDone(const parsetta::TDocumentTask& task,
+                                   const parsetta::TDocumentResult& result) {
+    const std::string& document = task.Document;
     if (result.Converted()) {
         ++Converted;
         if (result.Job.CutShort) {
@@ -40,8 +42,10 @@ void TProgressReport::DocumentDone(const std::string& document, const TDocumentR
     } else {
         ++Failed;
         ClearBar();
-        std::string reason =
-            result.Refusal.empty() ? parsetta::StatusLine(result.Job.Outcome) : result.Refusal;
+        // A document whose output an earlier one already writes was never converted.
+        std::string reason = result.Ran ? parsetta::StatusLine(result.Job.Outcome)
+                                        : ShownName(task.OutFile) + " is already the output of " +
+                                              ShownName(task.ConflictsWith);
         if (!result.Detail.empty()) {
             reason += " (" + result.Detail + ")";
         }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "DocumentResult.h"
+#include <parsetta/Batch.h>
 
 class TProgressReport {
 public:
@@ -14,7 +14,7 @@ public:
     // of totals. Failures and warnings are always written, one line each, names escaped.
     TProgressReport(std::FILE* out, std::size_t total, bool drawBar, bool summary);
 
-    void DocumentDone(const std::string& document, const TDocumentResult& result);
+    void DocumentDone(const parsetta::TDocumentTask& task, const parsetta::TDocumentResult& result);
     // Removes the bar and writes the summary.
     void Finish();
 

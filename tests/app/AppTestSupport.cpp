@@ -1,14 +1,10 @@
 #include "AppTestSupport.h"
 
-#include <QApplication>
-#include <QTest>
 #include <gtest/gtest.h>
-#include <ostream>
 
 #include "ConvertUnit1.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
-#include "QtControls.h"
 
 TWorkingDir::TWorkingDir() : Previous(std::filesystem::current_path()) {
     std::filesystem::current_path(Dir.Path(""));
@@ -85,17 +81,7 @@ std::string EditColour(const TEdit& edit) {
     return "another colour";
 }
 
-bool ShowActive(TForm1& window) {
-    window.Form.Show();
-    QApplication::setActiveWindow(window.Form.Native());
-    return QTest::qWaitForWindowActive(window.Form.Native());
-}
-
 bool Exists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
 }

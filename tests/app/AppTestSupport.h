@@ -1,11 +1,9 @@
 // Helpers shared by the window's tests: a temporary working directory, message boxes and file
 // dialogs answered by the test (through the control layer, as any binding's window), and the
-// colour state of an edit box.
+// colour state of an edit box. Nothing here is Qt's (that is QtTestSupport.h).
 #pragma once
 
-#include <QString>
 #include <filesystem>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,12 +86,5 @@ struct TStartedWindow {
 // "red" (or the colour's name for anything else).
 std::string EditColour(const TEdit& edit);
 
-// Shows `window` and makes it the active one, as a user's click would; false when it did not
-// become active.
-bool ShowActive(TForm1& window);
-
 // Whether a file or folder exists at `path`.
 bool Exists(const std::string& path);
-
-// Lets GoogleTest print a QString readably.
-void PrintTo(const QString& text, std::ostream* out);

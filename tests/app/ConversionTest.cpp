@@ -1,6 +1,4 @@
 #include "StatusTexts.h"
-#include <QApplication>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +7,6 @@
 #include "AppTestSupport.h"
 #include "ConvertUnit1.h"
 #include "JobStatus.h"
-#include "QtControls.h"
 #include "TrdBuilder.h"
 
 namespace {
@@ -78,7 +75,7 @@ TEST(Conversion, GoWritesTheEnginesOutputWithTheWindowsOptions) {
         window.CheckBox3.SetChecked(options.IgnoreFontSize);
         window.edTRD.SetText(" letter.trd  ");
 
-        QTest::mouseClick(window.GoButton.Native(), Qt::LeftButton);
+        window.GoButton.Click();
 
         const std::string output = ReadFileBytes(ready.cwd.Dir.Path("letter.html"));
         EXPECT_EQ(output, EngineOutput(SampleDocument(), Template, options));
@@ -96,21 +93,6 @@ TEST(Conversion, GoWritesTheEnginesOutputWithTheWindowsOptions) {
         EXPECT_EQ(ReadFileBytes("convert.ini"),
                   "<TRD>" + ready.DocumentPath + "</TRD>\r\n<HTM>" + ready.cwd.Slashed() +
                       "page.htm</HTM>\r\n<CBS>" + flags + "</CBS>\r\n");
-    }
-}
-
-// A focused push button is pressed by Space, Return and the keypad's Enter alike.
-TEST(Conversion, GoIsPressedByTheKeyboard) {
-    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
-        TReadyWindow ready(SampleDocument());
-        TForm1& window = ready.Window;
-        ASSERT_TRUE(ShowActive(window));
-        window.GoButton.Native()->setFocus();
-
-        QTest::keyClick(window.GoButton.Native(), key);
-
-        EXPECT_TRUE(std::filesystem::exists(ready.cwd.Dir.Path("letter.html"))) << key;
-        EXPECT_EQ(window.Label3.Caption(), "Job done!\nletter.trd converted.") << key;
     }
 }
 
@@ -270,25 +252,6 @@ TEST(Conversion, FirstStartGoMarksTheDesignNamesRed) {
     EXPECT_EQ(EditColour(window.edHTML), "red");
     EXPECT_EQ(window.Label3.Caption(), "Press Go! to convert");
     EXPECT_FALSE(Exists("convert.ini"));
-}
-
-TEST(Conversion, EnteringAMarkedBoxClearsItsMark) {
-    TWorkingDir cwd;
-    TBoxAnswers boxes;
-    TForm1 window;
-    ASSERT_TRUE(ShowActive(window));
-    window.GoButton.Native()->setFocus();
-    window.GoButton.Click();
-    ASSERT_EQ(EditColour(window.edTRD), "red");
-    ASSERT_EQ(EditColour(window.edHTML), "red");
-
-    window.edHTML.Native()->setFocus();
-    EXPECT_EQ(EditColour(window.edHTML), "white");
-    EXPECT_EQ(EditColour(window.edTRD), "red");
-
-    QTest::keyClick(window.edHTML.Native(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), window.edTRD.Native());
-    EXPECT_EQ(EditColour(window.edTRD), "white");
 }
 
 TEST(Conversion, APersianFileNameSurvivesSettingsAndConversion) {

@@ -1,9 +1,3 @@
-#include <QApplication>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,9 +7,6 @@
 #include "ConvertUnit1.h"
 #include "ExampleTemplate.h"
 #include "OpenDialog.h"
-#include "QtControls.h"
-#include "QtOpenDialog.h"
-#include "QtText.h"
 
 namespace {
 
@@ -147,81 +138,6 @@ TEST(FileChoice, PathsSplitAtTheirLastSeparator) {
         EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(c.Chosen, "HTML-path", "101"))
             << c.Chosen;
     }
-}
-
-TEST(FileChoice, DialogPatternsIgnoreLetterCase) {
-    EXPECT_EQ(QtNameFilters(TemplateFilter),
-              QStringList({"HTM files (*.htm) (*.[hH][tT][mM])",
-                           "HTML files (*.html) (*.[hH][tT][mM][lL])"}));
-
-    TTempDir dir;
-    for (const char* name : {"a.trd", "B.TRD", "c.Trd", "d.trdx", "e.txt", "trd"}) {
-        dir.Write(name, "x");
-    }
-    const QStringList filters = QtNameFilters(DocumentFilter);
-    ASSERT_EQ(filters.size(), 1);
-    const QString pattern = filters[0].section(QLatin1Char('('), -1).chopped(1);
-    // Matched case-sensitively, as some platforms' dialogs match.
-    EXPECT_EQ(
-        QDir(QString::fromStdString(dir.Path("")))
-            .entryList({pattern}, QDir::Files | QDir::CaseSensitive, QDir::Name | QDir::IgnoreCase),
-        QStringList({"a.trd", "B.TRD", "c.Trd"}));
-}
-
-// Drops a drag of `urls` on the window; true when the window took it.
-bool Drop(TForm1& window, const QList<QUrl>& urls) {
-    QMimeData data;
-    data.setUrls(urls);
-    QWidget* form = window.Form.Native();
-    const QPoint centre = form->rect().center();
-    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form, &enter);
-    if (!enter.isAccepted()) {
-        return false;
-    }
-    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form, &drop);
-    return drop.isAccepted();
-}
-
-QUrl FileUrl(const std::string& path) {
-    return QUrl::fromLocalFile(FromBytes(path));
-}
-
-TEST(FileChoice, DroppingAFileChoosesItByItsKind) {
-    TStartedWindow started;
-    TForm1& window = *started.Window;
-    const std::string document = started.cwd.Dir.Write("نامه.trd", "x");
-    const std::string htmlTemplate = started.cwd.Dir.Write("page.HTM", "x");
-
-    ASSERT_TRUE(Drop(window, {FileUrl(document)}));
-    EXPECT_EQ(window.DocDir, started.cwd.Slashed());
-    EXPECT_EQ(window.edTRD.Text(), "نامه.trd");
-    EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File نامه.trd");
-
-    ASSERT_TRUE(Drop(window, {FileUrl(htmlTemplate)}));
-    EXPECT_EQ(window.TemplateDir, started.cwd.Slashed());
-    EXPECT_EQ(window.edHTML.Text(), "page.HTM");
-    EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File نامه.trd");
-    EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(document, htmlTemplate, "001"));
-    EXPECT_TRUE(started.Dialogs.Requests.empty());
-}
-
-TEST(FileChoice, DropsOfAnythingButOneFileAreRefused) {
-    TStartedWindow started;
-    TForm1& window = *started.Window;
-    const std::string a = started.cwd.Dir.Write("a.trd", "x");
-    const std::string b = started.cwd.Dir.Write("b.trd", "x");
-    const std::string settingsBefore = ReadFileBytes("convert.ini");
-
-    EXPECT_FALSE(Drop(window, {FileUrl(started.Docs)})) << "a folder";
-    EXPECT_FALSE(Drop(window, {FileUrl(a), FileUrl(b)})) << "two files";
-    EXPECT_FALSE(Drop(window, {FileUrl(started.cwd.Dir.Path("missing.trd"))})) << "no file";
-    EXPECT_FALSE(Drop(window, {QUrl(QStringLiteral("https://example.org/a.trd"))})) << "remote";
-
-    EXPECT_EQ(window.edTRD.Text(), "old.trd");
-    EXPECT_EQ(window.Label3.Caption(), "Press Go! to convert");
-    EXPECT_EQ(ReadFileBytes("convert.ini"), settingsBefore);
 }
 
 } // namespace

@@ -1,16 +1,171 @@
-// What the Qt binding shows beyond the control layer's promises: the message box as the user
-// sees it, answered here by pressing its buttons or its Escape key.
+// The Qt window as the user drives it, beyond what the control layer promises (the other tests
+// of the window go through the layer alone): the mouse, the keyboard and the focus, drops, the
+// file dialog's patterns, and the message box as it is shown.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include "AppTestSupport.h"
+#include "ConvertUnit1.h"
 #include "MessageBox.h"
+#include "QtControls.h"
+#include "QtOpenDialog.h"
+#include "QtTestSupport.h"
+#include "QtText.h"
+#include "TrdBuilder.h"
 
 namespace {
+
+constexpr char DocumentFilter[] = "TRD files (*.trd)|*.TRD";
+constexpr char TemplateFilter[] = "HTM files (*.htm)|*.HTM|HTML files (*.html)|*.HTML";
+
+// A document of one Farsi paragraph.
+std::string OneParagraph() {
+    return TrdBuilder().Markers().HeaderEnd().Farsi("سلام").EndParagraph().End().TakeBytes();
+}
+
+// A click on Go! converts; so do Space, Return and the keypad's Enter on the focused button.
+TEST(QtBinding, GoIsPressedByTheMouseAndTheKeyboard) {
+    const std::optional<Qt::Key> presses[] = {std::nullopt, Qt::Key_Space, Qt::Key_Return,
+                                              Qt::Key_Enter};
+    for (const std::optional<Qt::Key> key : presses) {
+        TWorkingDir cwd;
+        TBoxAnswers boxes;
+        TDialogAnswers dialogs;
+        TForm1 window;
+        dialogs.Queue(cwd.Dir.Write("letter.trd", OneParagraph()));
+        dialogs.Queue(cwd.Dir.Write("page.htm", "<!- farsi ->"));
+        window.SpeedButton1.Click();
+        window.SpeedButton2.Click();
+        ASSERT_TRUE(ShowActive(window));
+        window.GoButton.Native()->setFocus();
+
+        if (key) {
+            QTest::keyClick(window.GoButton.Native(), *key);
+        } else {
+            QTest::mouseClick(window.GoButton.Native(), Qt::LeftButton);
+        }
+
+        const int pressed = key ? *key : 0;
+        EXPECT_TRUE(std::filesystem::exists(cwd.Dir.Path("letter.html"))) << pressed;
+        EXPECT_EQ(window.Label3.Caption(), "Job done!\nletter.trd converted.") << pressed;
+    }
+}
+
+TEST(QtBinding, EnteringAMarkedBoxClearsItsMark) {
+    TWorkingDir cwd;
+    TBoxAnswers boxes;
+    TForm1 window;
+    ASSERT_TRUE(ShowActive(window));
+    window.GoButton.Native()->setFocus();
+    window.GoButton.Click();
+    ASSERT_EQ(EditColour(window.edTRD), "red");
+    ASSERT_EQ(EditColour(window.edHTML), "red");
+
+    window.edHTML.Native()->setFocus();
+    EXPECT_EQ(EditColour(window.edHTML), "white");
+    EXPECT_EQ(EditColour(window.edTRD), "red");
+
+    QTest::keyClick(window.edHTML.Native(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), window.edTRD.Native());
+    EXPECT_EQ(EditColour(window.edTRD), "white");
+}
+
+TEST(QtBinding, DialogPatternsIgnoreLetterCase) {
+    EXPECT_EQ(QtNameFilters(TemplateFilter),
+              QStringList({"HTM files (*.htm) (*.[hH][tT][mM])",
+                           "HTML files (*.html) (*.[hH][tT][mM][lL])"}));
+
+    TTempDir dir;
+    for (const char* name : {"a.trd", "B.TRD", "c.Trd", "d.trdx", "e.txt", "trd"}) {
+        dir.Write(name, "x");
+    }
+    const QStringList filters = QtNameFilters(DocumentFilter);
+    ASSERT_EQ(filters.size(), 1);
+    const QString pattern = filters[0].section(QLatin1Char('('), -1).chopped(1);
+    // Matched case-sensitively, as some platforms' dialogs match.
+    EXPECT_EQ(
+        QDir(QString::fromStdString(dir.Path("")))
+            .entryList({pattern}, QDir::Files | QDir::CaseSensitive, QDir::Name | QDir::IgnoreCase),
+        QStringList({"a.trd", "B.TRD", "c.Trd"}));
+}
+
+// Drops a drag of `urls` on the window; true when the window took it.
+bool Drop(TForm1& window, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QWidget* form = window.Form.Native();
+    const QPoint centre = form->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form, &drop);
+    return drop.isAccepted();
+}
+
+QUrl FileUrl(const std::string& path) {
+    return QUrl::fromLocalFile(FromBytes(path));
+}
+
+TEST(QtBinding, DroppingAFileChoosesItByItsKind) {
+    TStartedWindow started;
+    TForm1& window = *started.Window;
+    const std::string document = started.cwd.Dir.Write("نامه.trd", "x");
+    const std::string htmlTemplate = started.cwd.Dir.Write("page.HTM", "x");
+
+    ASSERT_TRUE(Drop(window, {FileUrl(document)}));
+    EXPECT_EQ(window.DocDir, started.cwd.Slashed());
+    EXPECT_EQ(window.edTRD.Text(), "نامه.trd");
+    EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File نامه.trd");
+
+    ASSERT_TRUE(Drop(window, {FileUrl(htmlTemplate)}));
+    EXPECT_EQ(window.TemplateDir, started.cwd.Slashed());
+    EXPECT_EQ(window.edHTML.Text(), "page.HTM");
+    EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File نامه.trd");
+    EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(document, htmlTemplate, "001"));
+    EXPECT_TRUE(started.Dialogs.Requests.empty());
+}
+
+TEST(QtBinding, DropsOfAnythingButOneFileAreRefused) {
+    TStartedWindow started;
+    TForm1& window = *started.Window;
+    const std::string a = started.cwd.Dir.Write("a.trd", "x");
+    const std::string b = started.cwd.Dir.Write("b.trd", "x");
+    const std::string settingsBefore = ReadFileBytes("convert.ini");
+
+    EXPECT_FALSE(Drop(window, {FileUrl(started.Docs)})) << "a folder";
+    EXPECT_FALSE(Drop(window, {FileUrl(a), FileUrl(b)})) << "two files";
+    EXPECT_FALSE(Drop(window, {FileUrl(started.cwd.Dir.Path("missing.trd"))})) << "no file";
+    EXPECT_FALSE(Drop(window, {QUrl(QStringLiteral("https://example.org/a.trd"))})) << "remote";
+
+    EXPECT_EQ(window.edTRD.Text(), "old.trd");
+    EXPECT_EQ(window.Label3.Caption(), "Press Go! to convert");
+    EXPECT_EQ(ReadFileBytes("convert.ini"), settingsBefore);
+}
+
+// The window is shown by the program once it is built, after any "File Error" box.
+TEST(QtBinding, TheSettingsBoxComesBeforeTheWindow) {
+    TWorkingDir cwd;
+    TBoxAnswers boxes;
+    TForm1 window;
+    ASSERT_EQ(boxes.Shown.size(), 1U);
+    EXPECT_FALSE(window.Form.Native()->isVisible());
+}
 
 // The one message box on the screen, if there is one.
 QMessageBox* ShownBox() {

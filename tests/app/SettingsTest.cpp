@@ -15,7 +15,6 @@
 #include "AppTestSupport.h"
 #include "ConvertUnit1.h"
 #include "PathBytes.h"
-#include "QtControls.h"
 
 namespace {
 
@@ -61,7 +60,6 @@ TEST(Settings, FirstStartShowsTheBoxAndKeepsTheDesignValues) {
         EXPECT_EQ(boxes.Shown[0].Caption, "File Error");
         EXPECT_EQ(boxes.Shown[0].Text, CannotFind);
         EXPECT_EQ(boxes.Shown[0].Buttons, TMessageBox::TButtons::OkCancel);
-        EXPECT_FALSE(window.Form.Native()->isVisible()) << "the box comes before the window";
 
         EXPECT_EQ(window.AppDir, cwd.Slashed());
         EXPECT_EQ(SettingsOf(window), DesignSettings);

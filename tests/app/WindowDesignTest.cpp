@@ -11,6 +11,7 @@
 #include "AppTestSupport.h"
 #include "ConvertUnit1.h"
 #include "QtControls.h"
+#include "QtTestSupport.h"
 #include "WindowTitle.h"
 
 namespace {

@@ -103,8 +103,7 @@ TEST(Trd2HtmlBatch, SecondDocumentForTheSameOutputIsRefused) {
 }
 
 // One page reached by other spellings of its path: a bare name and its "./" form, through "..",
-// through a folder that is a link, and through an output name that is itself a link to it (a page
-// from an earlier run).
+// and through a folder that is a link.
 TEST(Trd2HtmlBatch, OtherSpellingsOfTheSameOutputAreRefused) {
     const struct {
         const char* Name;
@@ -114,7 +113,6 @@ TEST(Trd2HtmlBatch, OtherSpellingsOfTheSameOutputAreRefused) {
         {"a bare name and ./", "letter.trd", "./letter.TRD"},
         {"through ..", "a/letter.trd", "a/../a/letter.TRD"},
         {"through a linked folder", "a/letter.trd", "linked/letter.TRD"},
-        {"through a linked output", "a/letter.trd", "c/letter.trd"},
     };
     for (const auto& c : cases) {
         TTempDir dir;
@@ -127,9 +125,7 @@ TEST(Trd2HtmlBatch, OtherSpellingsOfTheSameOutputAreRefused) {
         dir.Write(c.First, first);
         dir.Write("a/letter.TRD", MakeDocument(2));
         dir.Write("letter.TRD", MakeDocument(2));
-        dir.Write("c/letter.trd", MakeDocument(2));
         dir.Write(firstPage, "an earlier page");
-        fs::create_symlink("../a/letter.html", dir.Path("c/letter.html"));
 
         const TProcessResult run =
             RunTrd2Html({"-q", "-t", "page.htm", c.First, c.Second}, dir.Path(""));
@@ -141,6 +137,29 @@ TEST(Trd2HtmlBatch, OtherSpellingsOfTheSameOutputAreRefused) {
                   std::string::npos)
             << c.Name << ": " << run.Err;
     }
+}
+
+// An output that is a link to another document's page (left by an earlier run) is that link's
+// own output: it is replaced by a page, never written through, so both documents convert.
+TEST(Trd2HtmlBatch, AnOutputThatIsALinkIsItsOwnOutput) {
+    TTempDir dir;
+    fs::create_directories(dir.Path("a"));
+    fs::create_directories(dir.Path("c"));
+    dir.Write("page.htm", TestTemplate);
+    const std::string first = MakeDocument(1);
+    const std::string second = MakeDocument(2);
+    dir.Write("a/letter.trd", first);
+    dir.Write("c/letter.trd", second);
+    dir.Write("a/letter.html", "an earlier page");
+    fs::create_symlink("../a/letter.html", dir.Path("c/letter.html"));
+
+    const TProcessResult run =
+        RunTrd2Html({"-q", "-t", "page.htm", "a/letter.trd", "c/letter.trd"}, dir.Path(""));
+
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(ReadFileBytes(dir.Path("a/letter.html")), EngineOutput(first, TestTemplate, {}));
+    EXPECT_FALSE(fs::is_symlink(dir.Path("c/letter.html")));
+    EXPECT_EQ(ReadFileBytes(dir.Path("c/letter.html")), EngineOutput(second, TestTemplate, {}));
 }
 
 // The archive case: hundreds of documents, one of them malformed, converted serially and in

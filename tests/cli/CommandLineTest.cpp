@@ -9,6 +9,7 @@ namespace {
 struct TUsageCase {
     const char* Name;
     std::vector<std::string> Args;
+    // The first line of standard error, after "trd2html: ".
     const char* Message;
 
     friend void PrintTo(const TUsageCase& usage, std::ostream* out) { *out << usage.Name; }
@@ -16,7 +17,8 @@ struct TUsageCase {
 
 class Trd2HtmlUsageError : public testing::TestWithParam<TUsageCase> {};
 
-// A wrong command line converts nothing and exits with 2.
+// A wrong command line converts nothing and exits with 2, saying what is wrong in one line that
+// names the option by all its names, then where to look.
 TEST_P(Trd2HtmlUsageError, ExitsWithTwoAndWritesNothing) {
     const TUsageCase& usage = GetParam();
     TTempDir dir;
@@ -27,8 +29,8 @@ TEST_P(Trd2HtmlUsageError, ExitsWithTwoAndWritesNothing) {
 
     EXPECT_EQ(run.ExitStatus, 2);
     EXPECT_EQ(run.Out, "");
-    EXPECT_NE(run.Err.find(usage.Message), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find("Run with --help for more information."), std::string::npos);
+    EXPECT_EQ(run.Err, std::string("trd2html: ") + usage.Message +
+                           "\nRun with --help for more information.\n");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.trd", "b.trd"}));
 }
 
@@ -36,31 +38,42 @@ INSTANTIATE_TEST_SUITE_P(
     All, Trd2HtmlUsageError,
     testing::Values(
         TUsageCase{"no_document", {}, "DOCUMENT|FOLDER is required"},
-        TUsageCase{"unknown_option", {"--colour", "a.trd"}, "--colour"},
+        TUsageCase{"unknown_option", {"--colour", "a.trd"}, "--colour: no such option"},
+        TUsageCase{"unknown_options", {"--colour", "a.trd", "-x"}, "--colour, -x: no such options"},
+        // The parser would read "-jobs" as -j with the value "obs".
+        TUsageCase{"long_option_with_one_dash",
+                   {"-jobs", "2", "a.trd"},
+                   "-jobs: no such option; long options take two dashes: --jobs"},
+        TUsageCase{"long_option_with_one_dash_and_a_value",
+                   {"-to=text", "a.trd"},
+                   "-to: no such option; long options take two dashes: --to"},
         TUsageCase{"output_with_two_documents",
                    {"-o", "x.html", "a.trd", "b.trd"},
-                   "--output: takes one DOCUMENT only"},
-        TUsageCase{
-            "output_with_a_folder", {"-o", "-", "."}, "--output: takes one DOCUMENT, not a FOLDER"},
+                   "-o, --output: takes one DOCUMENT only; use --output-dir for several"},
+        TUsageCase{"output_with_a_folder",
+                   {"-o", "-", "."},
+                   "-o, --output: takes one DOCUMENT, not a FOLDER; use --output-dir"},
         TUsageCase{"output_and_output_dir",
                    {"-o", "x.html", "-d", "out", "a.trd"},
                    "--output excludes --output-dir"},
-        TUsageCase{"unknown_format", {"--to", "pdf", "a.trd"}, "--to: pdf not in"},
+        TUsageCase{"unknown_format",
+                   {"--to", "pdf", "a.trd"},
+                   "--to: pdf is not a format (html, text, odt or docx)"},
         TUsageCase{"template_with_text",
                    {"--to", "text", "-t", "a.trd", "a.trd"},
                    "--template and --to text: cannot be given together (HTML only)"},
         TUsageCase{"escape_plain_with_text",
                    {"--escape-plain", "--to", "text", "a.trd"},
-                   "--escape-plain and --to text: cannot be given together"},
+                   "--escape-plain and --to text: cannot be given together (HTML only)"},
         // An unset variable in a script: not "next to the document".
-        TUsageCase{"empty_output", {"-o", "", "a.trd"}, "--output: the name is empty"},
-        TUsageCase{"empty_output_dir", {"-d", "", "a.trd"}, "--output-dir: the name is empty"},
+        TUsageCase{"empty_output", {"-o", "", "a.trd"}, "-o, --output: the name is empty"},
+        TUsageCase{"empty_output_dir", {"-d", "", "a.trd"}, "-d, --output-dir: the name is empty"},
         TUsageCase{"template_with_docx",
                    {"--to", "docx", "-t", "a.trd", "a.trd"},
                    "--template and --to docx: cannot be given together (HTML only)"},
         TUsageCase{"escape_plain_with_odt",
                    {"--escape-plain", "--to", "odt", "a.trd"},
-                   "--escape-plain and --to odt: cannot be given together"},
+                   "--escape-plain and --to odt: cannot be given together (HTML only)"},
         TUsageCase{"font_with_html",
                    {"--font", "Vazirmatn", "a.trd"},
                    "--font: applies to odt and docx only"},
@@ -76,10 +89,71 @@ INSTANTIATE_TEST_SUITE_P(
                     "b",
                     "a.trd"},
                    "--font: the name holds a control character, U+FFFE or U+FFFF"},
-        TUsageCase{"zero_jobs", {"-j", "0", "a.trd"}, "--jobs"},
-        TUsageCase{"jobs_not_a_number", {"-j", "many", "a.trd"}, "--jobs"},
-        TUsageCase{"missing_template", {"-t", "none.htm", "a.trd"}, "none.htm"}),
+        TUsageCase{"zero_jobs",
+                   {"-j", "0", "a.trd"},
+                   "-j, --jobs: 0 is not a number of documents (1 to 1024)"},
+        TUsageCase{"jobs_not_a_number",
+                   {"-j", "abc", "a.trd"},
+                   "-j, --jobs: abc is not a number of documents (1 to 1024)"},
+        TUsageCase{"jobs_not_whole",
+                   {"--jobs=1.5", "a.trd"},
+                   "-j, --jobs: 1.5 is not a number of documents (1 to 1024)"},
+        TUsageCase{"too_many_jobs",
+                   {"-j", "1025", "a.trd"},
+                   "-j, --jobs: 1025 is not a number of documents (1 to 1024)"},
+        TUsageCase{"jobs_without_a_value",
+                   {"a.trd", "-j"},
+                   "-j, --jobs: needs a number of documents (1 to 1024)"},
+        TUsageCase{"format_without_a_value",
+                   {"a.trd", "--to"},
+                   "--to: needs a format (html, text, odt or docx)"},
+        TUsageCase{
+            "template_without_a_value", {"a.trd", "-t"}, "-t, --template: needs a template FILE"},
+        TUsageCase{"output_without_a_value",
+                   {"a.trd", "--output"},
+                   "-o, --output: needs a FILE, or - for standard output"},
+        TUsageCase{"value_of_a_switch",
+                   {"--numbers=maybe", "a.trd"},
+                   "--numbers, --no-numbers: takes no value (maybe given)"},
+        TUsageCase{"missing_template",
+                   {"-t", "none.htm", "a.trd"},
+                   "-t, --template: none.htm: no such file"},
+        TUsageCase{"template_is_a_folder",
+                   {"-t", ".", "a.trd"},
+                   "-t, --template: .: a folder, not a file"},
+        // A refused value is escaped as names are.
+        TUsageCase{"format_with_an_escape",
+                   {"--to", "\x1b[2J", "a.trd"},
+                   "--to: \\033[2J is not a format (html, text, odt or docx)"}),
     [](const testing::TestParamInfo<TUsageCase>& info) { return info.param.Name; });
+
+// ODT and DOCX are zip files: onto a terminal they are refused before any work, with the way
+// to get them; HTML and text still go there, and the zip still goes into a pipe.
+TEST(Trd2HtmlCommandLine, BinaryFormatsAreNotWrittenOntoATerminal) {
+    TTempDir dir;
+    dir.Write("a.trd", MakeDocument(1));
+    for (const std::string format : {"odt", "docx"}) {
+        const TProcessResult run =
+            RunTrd2HtmlOnTerminal({"--to", format, "-o", "-", "a.trd"}, dir.Path(""));
+        EXPECT_EQ(run.ExitStatus, 2) << format;
+        EXPECT_EQ(run.Out, "trd2html: -o, --output: - would write a " + format +
+                               " document, a binary file, onto the terminal; redirect standard "
+                               "output (-o - > letter." +
+                               format + ") or give the file's name (-o letter." + format +
+                               ")\r\nRun with --help for more information.\r\n");
+
+        const TProcessResult piped =
+            RunTrd2Html({"--to", format, "-o", "-", "a.trd"}, dir.Path(""));
+        EXPECT_EQ(piped.ExitStatus, 0) << piped.Err;
+        EXPECT_EQ(piped.Out.substr(0, 4), "PK\x03\x04");
+    }
+    for (const std::string format : {"html", "text"}) {
+        const TProcessResult run =
+            RunTrd2HtmlOnTerminal({"--to", format, "-o", "-", "a.trd"}, dir.Path(""));
+        EXPECT_EQ(run.ExitStatus, 0) << format << run.Out;
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.trd"});
+}
 
 TEST(Trd2HtmlCommandLine, VersionIsTheProjectVersion) {
     TTempDir dir;

@@ -142,12 +142,99 @@ TEST(TextOutput, ControlsOfPlainRunsKeepOneLinePerParagraph) {
                                      .Plain("\n")
                                      .End()
                                      .TakeBytes();
-    EXPECT_EQ(RunCore(document, Text()).Output, "a b c  d e f\tghij\x80k\n \n");
+    EXPECT_EQ(RunCore(document, Text()).Output, "a b c  d e f\tghij\uFFFDk\n \n");
 
     TConvertOptions html;
     html.NumberParagraphs = false;
     EXPECT_NE(RunCore(document, html).Output.find("a\nb\rc\r\nd\ve\ff\tg\x01h\x1Bi\x7Fj\x80k"),
               std::string::npos);
+}
+
+// A plain run is read as UTF-8 as the browser reads the page: each invalid sequence is one
+// U+FFFD, and a character is put together across the codes that the page has nothing for.
+TEST(TextOutput, PlainRunsAreReadAsUtf8BeforeTheirControlsAreLeftOut) {
+    const struct {
+        const char* Name;
+        std::string Document;
+        std::string Text;
+    } cases[] = {
+        {"valid UTF-8 and noncharacters stay",
+         Body().FarsiOff().Plain("caf\xC3\xA9 \xEF\xBF\xBE").End().TakeBytes(),
+         "caf\u00E9 \uFFFE\n"},
+        {"each invalid sequence is one U+FFFD",
+         Body()
+             .FarsiOff()
+             .Plain("\xE2\x82x\x80\xBF\xF0\x9F\x98\xC0\xAF\xED\xA0\x80")
+             .End()
+             .TakeBytes(),
+         "\uFFFDx\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\n"},
+        {"a control between invalid bytes joins nothing",
+         Body().FarsiOff().Plain("\xCA\x7F\xA0").End().TakeBytes(), "\uFFFD\uFFFD\n"},
+        {"a character split by mode codes is one",
+         Body().FarsiOff().Plain("\xC3").FarsiOff().Plain("\xA9").End().TakeBytes(), "\u00E9\n"},
+        {"a Farsi code with an empty entry shows nothing between",
+         Body()
+             .FarsiOff()
+             .Plain("\xC3")
+             .FarsiOn()
+             .Raw({0x05})
+             .FarsiOff()
+             .Plain("\xA9")
+             .End()
+             .TakeBytes(),
+         "\u00E9\n"},
+        {"a Farsi letter between ends the character",
+         Body()
+             .FarsiOff()
+             .Plain("\xC3")
+             .FarsiOn()
+             .Farsi("ب")
+             .FarsiOff()
+             .Plain("\xA9")
+             .End()
+             .TakeBytes(),
+         "\uFFFDب\uFFFD\n"},
+        {"a style's tag between ends it too",
+         Body().FarsiOff().Plain("\xC3").FontCode(3).Plain("\xA9").End().TakeBytes(),
+         "\uFFFD\uFFFD\n"},
+        {"and one between codes that write nothing",
+         Body()
+             .FarsiOff()
+             .Plain("\xC3")
+             .FarsiOn()
+             .Raw({0x05})
+             .FontCode(3)
+             .Raw({0x05})
+             .FontCode(0)
+             .FarsiOff()
+             .Plain("\xA9")
+             .End()
+             .TakeBytes(),
+         "\uFFFD\uFFFD\n"},
+        {"a digit between ends it",
+         Body().FarsiOff().Plain("\xC3").FarsiOn().Digits("1").Farsi("ب").End().TakeBytes(),
+         "\uFFFD\u0661ب\n"},
+        {"so does the paragraph's end",
+         Body().FarsiOff().Plain("\xC3").EndParagraph().Plain("\xA9").End().TakeBytes(),
+         "\uFFFD\n\uFFFD\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunCore(c.Document, Text()).Output, c.Text) << c.Name;
+    }
+    // Sizes are no part of text: a size's tag in the page with sizes splits nothing here.
+    const std::string sized = TrdBuilder()
+                                  .Markers()
+                                  .Font(3000, TrdStyle::Plain)
+                                  .HeaderEnd()
+                                  .FarsiOff()
+                                  .Plain("\xC3")
+                                  .FontCode(3)
+                                  .Plain("\xA9")
+                                  .End()
+                                  .TakeBytes();
+    TConvertOptions withSizes = Text();
+    withSizes.FontSizes = true;
+    EXPECT_EQ(RunCore(sized, withSizes).Output, "\u00E9\n");
 }
 
 TEST(TextOutput, FailuresAreTheSameAsForHtml) {

@@ -204,6 +204,11 @@ TEST(OfficeLooks, RunsTakeTheLookTheBrowserGivesThePage) {
          "<w:t xml:space=\"preserve\">\xD8\xA8</w:t></w:r>"
          "<w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">x</w:t>"
          "</w:r></w:p>"},
+        {"a Farsi number still pending where a plain run ends the paragraph is right-to-left",
+         Body().FontCode(bold).Digits("12").FarsiOff().Plain("x").EndParagraph().End().Bytes(),
+         "<w:p><w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">x</w:t>"
+         "</w:r><w:r><w:rPr><w:rStyle w:val=\"L1\"/><w:rtl/></w:rPr>"
+         "<w:t xml:space=\"preserve\">\xD9\xA2\xD9\xA1</w:t></w:r></w:p>"},
         // The paragraph of codes alone (it starts with two mode codes, so the bold stays open
         // into it) is left out, and its switch from bold to italic goes to the next paragraph's
         // start, as in the page.

@@ -101,16 +101,57 @@ std::string Unescaped(const std::string& text) {
     return text;
 }
 
-// A plain run's byte in text, where a paragraph must stay one line: LF, CR, VT and FF read as a
-// space, TAB stays, the other controls below 32 and DEL are left out.
-std::string PlainTextByte(int b) {
-    if (b == '\n' || b == '\r' || b == '\v' || b == '\f') {
-        return " ";
+// A plain run's bytes in text: read as UTF-8, where each invalid sequence (the longest start of
+// one that could still have been valid, else one byte) is one U+FFFD; then, so that a paragraph
+// stays one line, LF, CR, VT and FF read as a space, TAB stays, the other controls below 32 and
+// DEL are left out.
+std::string PlainText(std::string_view bytes) {
+    std::string text;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned first = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 0;
+        unsigned lowest = 0x80; // the bounds of the second byte
+        unsigned highest = 0xBF;
+        if (first < 0x80) {
+            length = 1;
+        } else if (first >= 0xC2 && first <= 0xDF) {
+            length = 2;
+        } else if (first >= 0xE0 && first <= 0xEF) {
+            length = 3;
+            lowest = first == 0xE0 ? 0xA0 : 0x80;
+            highest = first == 0xED ? 0x9F : 0xBF;
+        } else if (first >= 0xF0 && first <= 0xF4) {
+            length = 4;
+            lowest = first == 0xF0 ? 0x90 : 0x80;
+            highest = first == 0xF4 ? 0x8F : 0xBF;
+        }
+        if (length == 0) {
+            text += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        std::size_t valid = 1;
+        while (valid < length && i + valid < bytes.size()) {
+            const unsigned next = static_cast<unsigned char>(bytes[i + valid]);
+            if (next < (valid == 1 ? lowest : 0x80) || next > (valid == 1 ? highest : 0xBF)) {
+                break;
+            }
+            ++valid;
+        }
+        if (valid < length) {
+            text += "\xEF\xBF\xBD";
+            i += valid;
+            continue;
+        }
+        if (first == '\n' || first == '\r' || first == '\v' || first == '\f') {
+            text += ' ';
+        } else if ((first >= 32 && first != 127) || first == '\t') {
+            text += bytes.substr(i, length);
+        }
+        i += length;
     }
-    if ((b < 32 && b != '\t') || b == 127) {
-        return "";
-    }
-    return std::string(1, static_cast<char>(b));
+    return text;
 }
 
 bool Blank(const std::string& text) {
@@ -158,10 +199,9 @@ TReferenceResult ReferenceConvert(std::string_view document, std::string_view te
     for (long h = d.Find(RecordMarker, 0); h >= 0 && entry < 64;
          h = d.Find(RecordMarker, h + 2), ++entry) {
         auto byte = [&](int offset) { return d.At(h + offset) < 0 ? 0 : d.At(h + offset); };
-        if (html) {
-            fonts[entry] =
-                RecordTags(byte(2) + 256 * (byte(3) & 0x0F), byte(4), byte(5), options.FontSizes);
-        }
+        // Text has no tags, but it needs to know where the page without sizes has them.
+        fonts[entry] = RecordTags(byte(2) + 256 * (byte(3) & 0x0F), byte(4), byte(5),
+                                  html && options.FontSizes);
     }
 
     // The page around the paragraphs.
@@ -214,6 +254,12 @@ TReferenceResult ReferenceConvert(std::string_view document, std::string_view te
         textEnded = textEnded || nextPair < 0;
 
         std::string collected;
+        // In text: the plain bytes since the page last had something else, still to be read.
+        std::string plain;
+        auto readPlain = [&collected, &plain] {
+            collected += PlainText(plain);
+            plain.clear();
+        };
         std::string digits;
         bool character = false;
         bool metEndByte = false;
@@ -234,7 +280,11 @@ TReferenceResult ReferenceConvert(std::string_view document, std::string_view te
                 } else {
                     const TTags& tags = argument < 64 ? fonts[argument] : TTags{};
                     if (open != tags.Open) {
-                        collected += close + tags.Open;
+                        if (html) {
+                            collected += close + tags.Open;
+                        } else if (!(close + tags.Open).empty()) {
+                            readPlain();
+                        }
                         open = tags.Open;
                         close = tags.Close;
                     }
@@ -246,12 +296,15 @@ TReferenceResult ReferenceConvert(std::string_view document, std::string_view te
             if (farsi && b >= '0' && b <= '9') {
                 digits = mapped + digits;
             } else if (farsi) {
+                if (!(digits + mapped).empty()) {
+                    readPlain();
+                }
                 collected += digits + mapped;
                 digits.clear();
             } else if (html && options.EscapePlainRuns) {
                 collected += Escape(static_cast<unsigned char>(b));
             } else if (!html) {
-                collected += PlainTextByte(b);
+                plain += static_cast<char>(b);
             } else {
                 collected += static_cast<char>(b);
             }
@@ -266,9 +319,10 @@ TReferenceResult ReferenceConvert(std::string_view document, std::string_view te
         }
         std::string suffix;
         if (d.At(k) == 0xFF || (d.At(k) == 0x0F && d.At(k + 2) == 0xFF)) {
-            suffix = close;
+            suffix = html ? close : "";
             close.clear();
         }
+        readPlain();
         // A paragraph without characters is left out, and owes its tags to the next paragraph
         // that is not blank.
         paragraphs.push_back(character ? TParagraph{collected + digits + suffix, owed}

@@ -107,6 +107,16 @@ describe('every option gives trd2html\'s pages, in one zip with the folders kept
   }
 });
 
+// The form as the page opens is trd2html's without options: the engine's defaults.
+test('the page as it opens converts as trd2html does without options', async () => {
+  const page = await open(server.url);
+  await convert(page, [batch], { folder: true });
+  const zip = await download(page, '#download-all');
+  assertSamePages(new Map(Object.entries(unzipSync(zip.bytes))),
+                  expectedPages(batch, 'archive', [], '.html'), 'as it opens');
+  await closePage(page);
+});
+
 // An editable document is zipped by the worker (fflate) and by trd2html (zlib): the containers
 // differ, their parts are the same bytes, in the same order, mimetype first and stored.
 describe('editable documents have trd2html\'s parts, in one zip with the folders kept', () => {

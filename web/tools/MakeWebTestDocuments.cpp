@@ -171,6 +171,8 @@ std::string MakeOfficeDocument(std::uint64_t seed) {
     const std::size_t paragraphs = 1 + random.Below(14);
     for (std::size_t p = 0; p < paragraphs; ++p) {
         const std::size_t pieces = random.Below(9);
+        // A plain run that ends its paragraph, after a Farsi number still pending there.
+        bool plainEnds = false;
         for (std::size_t i = 0; i < pieces; ++i) {
             switch (random.Below(9)) {
             case 0:
@@ -185,9 +187,11 @@ std::string MakeOfficeDocument(std::uint64_t seed) {
                 doc.Digits(std::to_string(random.Below(20000)));
                 break;
             case 3:
-                doc.FarsiOff()
-                    .Plain(OfficePlainRuns[random.Below(std::size(OfficePlainRuns))])
-                    .FarsiOn();
+                doc.FarsiOff().Plain(OfficePlainRuns[random.Below(std::size(OfficePlainRuns))]);
+                plainEnds = i + 1 == pieces && random.Below(2) == 0;
+                if (!plainEnds) {
+                    doc.FarsiOn();
+                }
                 break;
             case 4:
                 doc.Farsi(" ");
@@ -197,6 +201,9 @@ std::string MakeOfficeDocument(std::uint64_t seed) {
             }
         }
         doc.EndParagraph();
+        if (plainEnds) {
+            doc.FarsiOn();
+        }
     }
     if (random.Below(8) == 0) {
         doc.Farsi(OfficeWords[random.Below(std::size(OfficeWords))]); // cut short: no end at all

@@ -135,8 +135,8 @@ def to_text(data: Buffer, *, farsi_yeh: bool = False) -> str:
     ``data`` is anything with the buffer protocol (bytes, bytearray, memoryview, mmap), read
     without a copy. ``farsi_yeh`` gives the Farsi YEH (U+06CC) instead of the Arabic forms.
     The text is the words alone: no tags, numbers or character references. Plain (Latin) runs
-    are copied as they are; bytes of theirs that are not UTF-8 come back as lone surrogates
-    (errors="surrogateescape"), so ``text.encode("utf-8", "surrogateescape")`` is exactly what
+    are read as UTF-8, each invalid sequence one U+FFFD (as a browser shows the page), so the
+    text never holds a surrogate and ``text.encode("utf-8")`` is exactly what
     ``convert(data, to="text")`` gives.
 
     Raises NotTovarelError, TooLargeError (subclasses of ConversionError); warns with

@@ -42,10 +42,11 @@ TJobResult Convert(std::string_view document, std::string_view templateText,
     }
     const TDocumentBytes doc = DocumentOf(document);
     TFontStyles styles{};
-    ReadFontTable(doc, options.FontSizes, styles);
+    // Text has no sizes: its styles are the page's without them, whatever the option says.
+    ReadFontTable(doc, options.FontSizes && options.Format == TOutputFormat::Html, styles);
     TChunkedOutput out(sink);
     if (options.Format == TOutputFormat::Text) {
-        TTextWriter writer(options, out);
+        TTextWriter writer(options, styles, out);
         return WriteParagraphs(doc, writer, out);
     }
     THtmlWriter writer(options, styles, out);

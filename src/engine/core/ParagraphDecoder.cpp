@@ -284,6 +284,12 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
     if (TellsRuns) {
         out.Change({0, NoFont, NoFont, farsi});
     }
+    // With `PlainAsText`: whether a switch before the last plain stretch showed; `fonts.Shown`
+    // then tells of those since, which end an unfinished character.
+    bool shownBefore = false;
+    if (Rendering.PlainAsText) {
+        PlainText = TUtf8Cleaner(false);
+    }
 
     while (pos < end) {
         const std::array<bool, 256>& stops = farsi ? FarsiRunStops : PlainRunStops;
@@ -294,6 +300,14 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
             const std::uint8_t* next = data + pos;
             const std::uint8_t* const last =
                 data + (end - pos > MaxStretch ? pos + MaxStretch : end);
+            if (farsi && PlainText.Waiting()) {
+                // Codes that write nothing leave a plain run's character waiting, one at a time.
+                if ((*Rendering.FarsiChars)[first].Length == 0 && DigitRun.empty()) {
+                    ++pos;
+                    continue;
+                }
+                EndPlainCharacter(out);
+            }
             if (farsi && !DigitRun.empty()) {
                 WriteDigits(out);
             }
@@ -305,8 +319,17 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
             } else {
                 const std::uint8_t* const from = next;
                 next = std::find_if(next + 1, last, [&stops](std::uint8_t b) { return stops[b]; });
-                out.Append(
-                    {reinterpret_cast<const char*>(from), static_cast<std::size_t>(next - from)});
+                if (Rendering.PlainAsText) {
+                    if (fonts.Shown) {
+                        EndPlainCharacter(out); // a style's tag came between
+                    }
+                    shownBefore = shownBefore || fonts.Shown;
+                    fonts.Shown = false;
+                    WritePlainText(out, from, next);
+                } else {
+                    out.Append({reinterpret_cast<const char*>(from),
+                                static_cast<std::size_t>(next - from)});
+                }
             }
             pos = static_cast<std::int32_t>(next - data);
             continue;
@@ -351,6 +374,7 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
         if (DigitRun.empty() && pos < end && !FarsiRunStops[data[pos]]) {
             // A number alone between characters, most numbers: the characters after it would
             // write it first, so it is written now, without keeping its place.
+            EndPlainCharacter(out);
             WriteReversed(out, digitsFrom, pos);
         } else {
             DigitRun.emplace_back(digitsFrom, pos);
@@ -368,6 +392,11 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
     }
     if (stop.SawCharacter) {
         Owed.resize(owedBefore);
+        EndPlainCharacter(out);
+        if (TellsRuns && !farsi && !DigitRun.empty()) {
+            // A Farsi number still pending when a plain run ends the paragraph is Farsi text.
+            out.Change({0, NoFont, NoFont, true});
+        }
         WriteDigits(out);
         if (closing != NoFont) {
             SwitchStyle(out, closing, NoFont);
@@ -376,13 +405,16 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
     } else if (closing != NoFont) {
         Owe(closing, NoFont);
     }
-    out.Show(fonts.Shown);
+    out.Show(fonts.Shown || shownBefore);
     DigitRun.clear();
     return stop;
 }
 
 // The digits of a Farsi number are stored last digit first: they are written in reverse.
 void TParagraphDecoder::WriteDigits(TRoom& out) {
+    if (!DigitRun.empty()) {
+        EndPlainCharacter(out);
+    }
     for (auto stretch = DigitRun.rbegin(); stretch != DigitRun.rend(); ++stretch) {
         WriteReversed(out, stretch->first, stretch->second);
     }
@@ -396,6 +428,29 @@ inline void TParagraphDecoder::WriteReversed(TRoom& out, std::int32_t from, std:
         char* at = out.Reserve(static_cast<std::size_t>(count) * sizeof(TCharEntry));
         out.MoveTo(core::WriteReversed(data + to - count, data + to, *Rendering.FarsiChars, at));
         to -= count;
+    }
+}
+
+void TParagraphDecoder::WritePlainText(TRoom& out, const std::uint8_t* from,
+                                       const std::uint8_t* to) {
+    const std::string_view bytes(reinterpret_cast<const char*>(from),
+                                 static_cast<std::size_t>(to - from));
+    // Most plain runs are printable ASCII, which is text as it is.
+    if (!PlainText.Waiting() &&
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        out.Append(bytes);
+        return;
+    }
+    PlainText.Clean(bytes, PlainCharacters);
+    out.Append(PlainCharacters);
+    PlainCharacters.clear();
+}
+
+inline void TParagraphDecoder::EndPlainCharacter(TRoom& out) {
+    if (PlainText.Waiting()) {
+        PlainText.Interrupt(PlainCharacters);
+        out.Append(PlainCharacters);
+        PlainCharacters.clear();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "FontTable.h"
 #include "MapStretch.h"
 #include "Scanning.h"
+#include "XmlText.h"
 #include "stretch/StretchPaths.h"
 
 namespace parsetta::core {
@@ -45,6 +46,11 @@ struct TRendering {
     // switches (each at most `MaxTagLength` bytes). Without them, the sink's
     // `Style` is told of each switch instead.
     const TStyleTagTable* Tags = nullptr;
+    // With no `PlainChars`: plain runs read as UTF-8 as the browser reads the page, each invalid
+    // sequence one U+FFFD (a character split by codes that show nothing is put together, one cut
+    // by a Farsi character, a style that shows or the paragraph's end is invalid), then their
+    // controls left out as text wants them (see `TUtf8Cleaner`, which keeps U+FFFE and U+FFFF).
+    bool PlainAsText = false;
 };
 
 // What carries over from one paragraph to the next.
@@ -138,6 +144,10 @@ private:
     TParagraphStop DecodeParagraph(TDecoderState& state, std::int32_t end, std::int32_t step,
                                    TRoom& out);
     void WriteDigits(TRoom& out);
+    // A plain run's bytes `from` to `to` as `PlainAsText` reads them.
+    void WritePlainText(TRoom& out, const std::uint8_t* from, const std::uint8_t* to);
+    // Something the page shows comes: a plain run's unfinished character is invalid.
+    void EndPlainCharacter(TRoom& out);
     // The entries of the document's bytes `from` to `to`, last byte first.
     void WriteReversed(TRoom& out, std::int32_t from, std::int32_t to);
     // `closeFont`'s style ends and `openFont`'s begins.
@@ -169,6 +179,9 @@ private:
     std::vector<TChange> Changes;
     // Whether the sink being written wants run changes.
     bool TellsRuns = false;
+    // For `PlainAsText`: the reading of the paragraph's plain runs, and its characters.
+    TUtf8Cleaner PlainText{false};
+    std::string PlainCharacters;
     // The switches of paragraphs without characters since the last paragraph that showed, in
     // order: two bytes each, so that they never take more room than the document.
     std::vector<TOwedSwitch> Owed;

@@ -1,5 +1,5 @@
-// The plain-text output: UTF-8, one paragraph per line ended by LF, no markup at all, and no
-// control character but TAB.
+// The plain-text output: valid UTF-8, one paragraph per line ended by LF, no markup at all, and
+// no control character but TAB.
 #pragma once
 
 #include <string_view>
@@ -7,13 +7,14 @@
 #include <parsetta/Options.h>
 
 #include "ChunkedOutput.h"
+#include "FontTable.h"
 #include "ParagraphDecoder.h"
 
 namespace parsetta::core {
 
 class TTextWriter {
 public:
-    TTextWriter(const TConvertOptions& options, TChunkedOutput& out);
+    TTextWriter(const TConvertOptions& options, const TFontStyles& styles, TChunkedOutput& out);
 
     const TRendering& Rendering() const { return Chars; }
     TParagraphSink Paragraphs();
@@ -21,8 +22,10 @@ public:
     void Finish(int) {}
 
 private:
-    // Fonts only change the look, which text has not: every font looks the same.
-    TFontLooks OneLook{};
+    // Styles have no text, but where the page's tags are, a plain run's unfinished character
+    // ends: the page's looks, with empty texts.
+    TFontLooks Looks;
+    TStyleTagTable NoTags{};
     TRendering Chars;
     TChunkedOutput& Out;
 };

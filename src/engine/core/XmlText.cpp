@@ -67,9 +67,10 @@ void TUtf8Cleaner::Emit(std::uint32_t codePoint, std::string& out) {
         out += ' ';
         return;
     }
-    const bool allowed = codePoint >= 0x20
-                             ? codePoint != 0x7F && codePoint != 0xFFFE && codePoint != 0xFFFF
-                             : codePoint == '\t';
+    const bool allowed =
+        codePoint >= 0x20
+            ? codePoint != 0x7F && (!Xml || (codePoint != 0xFFFE && codePoint != 0xFFFF))
+            : codePoint == '\t';
     if (allowed) {
         char bytes[4];
         out.append(bytes, static_cast<std::size_t>(

@@ -14,14 +14,20 @@ namespace parsetta::core {
 // allow most of them). A sequence may be split across calls.
 class TUtf8Cleaner {
 public:
+    // `xml` false keeps U+FFFE and U+FFFF, which are characters outside XML.
+    explicit TUtf8Cleaner(bool xml = true) : Xml(xml) {}
+
     // Appends the characters of `bytes` to `out`; a sequence left incomplete waits for more.
     void Clean(std::string_view bytes, std::string& out);
     // An incomplete sequence left waiting becomes U+FFFD: something else comes between.
     void Interrupt(std::string& out);
+    // Whether an incomplete sequence waits.
+    bool Waiting() const { return Needed != 0; }
 
 private:
     void Emit(std::uint32_t codePoint, std::string& out);
 
+    bool Xml;
     std::uint32_t CodePoint = 0;
     int Needed = 0;
     int Seen = 0;

@@ -71,6 +71,12 @@ TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options);
 TJobResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,
                              const TByteSink& sink);
 
+// True when names that differ only in the case of ASCII letters name one file in the existing
+// `folder` (a FAT or exFAT stick, an SMB share, a case-folding folder), as the folder itself
+// answers: a fresh file of ours is created in it and looked up in the other case, then removed.
+// False also when no file can be created there.
+bool FolderIgnoresCase(const std::string& folder);
+
 // True when `path` names an existing character device or named pipe (through links).
 bool IsDeviceOrPipe(const std::string& path);
 

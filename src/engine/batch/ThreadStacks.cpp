@@ -1,6 +1,8 @@
-#include "ThreadStacks.h"
+#include <parsetta/Batch.h>
 
 #include <pthread.h>
+
+namespace parsetta {
 
 void UseSmallThreadStacks() {
     pthread_attr_t threads;
@@ -12,3 +14,5 @@ void UseSmallThreadStacks() {
     }
     pthread_attr_destroy(&threads);
 }
+
+} // namespace parsetta

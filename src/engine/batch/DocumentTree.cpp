@@ -14,9 +14,10 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
-
+namespace parsetta::batch {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Archives from DOS keep their names in capitals ("NOWRUZ.TRD"); later copies mix the cases.
 bool HasDocumentName(std::string_view name) {
@@ -114,7 +115,7 @@ std::string EnterProblem(int parent, const std::string& name, int error) {
     struct stat info {};
     if ((error == ENOTDIR || error == ELOOP) &&
         ::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
-        return parsetta::FolderNowALink;
+        return FolderNowALink;
     }
     return "cannot read the folder (" + std::generic_category().message(error) + ")";
 }
@@ -172,11 +173,6 @@ void WalkTree(const std::string& root, TDocumentList& found) {
 
 } // namespace
 
-bool IsFolderArgument(const std::string& argument) {
-    std::error_code error;
-    return fs::is_directory(fs::status(argument, error));
-}
-
 TDocumentList FindDocuments(const std::vector<std::string>& arguments) {
     TDocumentList found;
     for (const std::string& argument : arguments) {
@@ -194,3 +190,14 @@ TDocumentList FindDocuments(const std::vector<std::string>& arguments) {
     }
     return found;
 }
+
+} // namespace parsetta::batch
+
+namespace parsetta {
+
+bool IsFolderArgument(const std::string& argument) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::status(argument, error));
+}
+
+} // namespace parsetta

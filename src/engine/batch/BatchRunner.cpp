@@ -1,7 +1,6 @@
-#include "BatchRunner.h"
+#include <parsetta/Batch.h>
 
 #include "DocumentJob.h"
-#include "ThreadStacks.h"
 
 #include <parsetta/Files.h>
 
@@ -19,7 +18,17 @@
 #include <thread>
 #include <unistd.h>
 
+namespace parsetta {
 namespace {
+
+using batch::ConvertDocument;
+using batch::DocumentResultOf;
+using batch::FileJobFor;
+
+// The result of a document whose job threw.
+TDocumentResult UnexpectedResult() {
+    return {{TOutcome::Unexpected, false}, true, {}};
+}
 
 // The address space a worker needs beside its stack for a usual document: the document's bytes,
 // the decoder's room and the page's pieces.
@@ -89,8 +98,8 @@ std::size_t WorkersWithinDescriptors(std::size_t wanted) {
 
 // Each group holds one open temporary file per page: the open groups and the workers' inputs
 // stay together within the process's descriptors.
-parsetta::TGroupLimits GroupLimitsFor(std::size_t workerCount) {
-    parsetta::TGroupLimits limits;
+TGroupLimits GroupLimitsFor(std::size_t workerCount) {
+    TGroupLimits limits;
     if (const std::optional<std::size_t> spare = SpareDescriptors()) {
         const std::size_t forPages = *spare > workerCount ? *spare - workerCount : 0;
         limits.Pages = std::clamp<std::size_t>(forPages / GroupsOpen(workerCount), 1, limits.Pages);
@@ -100,24 +109,24 @@ parsetta::TGroupLimits GroupLimitsFor(std::size_t workerCount) {
 
 // The pages of one worker's group and the tasks they belong to, in the order they were added.
 struct TWorkerGroup {
-    explicit TWorkerGroup(parsetta::TGroupLimits limits) : Pages(limits) {
+    explicit TWorkerGroup(TGroupLimits limits) : Pages(limits) {
         TaskIndexes.reserve(limits.Pages);
     }
-    parsetta::TOutputGroup Pages;
+    TOutputGroup Pages;
     std::vector<std::size_t> TaskIndexes;
 };
 
 class TBatch {
 public:
-    TBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& options,
-           const TDocumentDone& onDone, parsetta::TGroupLimits groupLimits, std::size_t workerCount)
+    TBatch(const std::vector<TDocumentTask>& tasks, const TBatchOptions& options,
+           const TDocumentDone& onDone, TGroupLimits groupLimits, std::size_t workerCount)
         : Tasks(tasks), Options(options), OnDone(onDone), GroupLimits(groupLimits),
           MaxWaitingGroups(workerCount) {}
 
     // One worker: takes the next unclaimed document until none is left.
     void Work() {
         auto group = std::make_unique<TWorkerGroup>(GroupLimits);
-        for (std::size_t i = NextTask++; i < Tasks.size(); i = NextTask++) {
+        for (std::size_t i = NextTask++; i < Tasks.size() && !Stopped(); i = NextTask++) {
             if (Tasks[i].Output == TOutputKind::GroupPage) {
                 AddToGroup(group, i);
             } else {
@@ -166,7 +175,7 @@ private:
         try {
             return ConvertDocument(Options, task);
         } catch (...) {
-            return {{parsetta::TOutcome::Unexpected, false}, {}, {}};
+            return UnexpectedResult();
         }
     }
 
@@ -174,7 +183,7 @@ private:
         try {
             group->Pages.Add(FileJobFor(Options, Tasks[taskIndex]), Options.Convert);
         } catch (...) {
-            Report(taskIndex, {{parsetta::TOutcome::Unexpected, false}, {}, {}});
+            Report(taskIndex, UnexpectedResult());
             return;
         }
         group->TaskIndexes.push_back(taskIndex);
@@ -205,14 +214,13 @@ private:
     void CommitGroup(TWorkerGroup& group) {
         std::vector<TDocumentResult> results;
         try {
-            for (const parsetta::TFileResult& result : group.Pages.Commit()) {
+            for (const TFileResult& result : group.Pages.Commit()) {
                 results.push_back(DocumentResultOf(result));
             }
         } catch (...) {
             // Memory ran out around the commit: every page is whole or absent, but which is
             // which cannot be told any more.
-            results.assign(group.TaskIndexes.size(),
-                           {{parsetta::TOutcome::Unexpected, false}, {}, {}});
+            results.assign(group.TaskIndexes.size(), UnexpectedResult());
         }
         for (std::size_t i = 0; i < results.size(); ++i) {
             Report(group.TaskIndexes[i], results[i]);
@@ -222,13 +230,17 @@ private:
 
     void Report(std::size_t taskIndex, const TDocumentResult& result) {
         std::lock_guard lock(ReportMutex);
-        OnDone(Tasks[taskIndex], result);
+        OnDone(taskIndex, Tasks[taskIndex], result);
+    }
+
+    bool Stopped() const {
+        return Options.Stop != nullptr && Options.Stop->load(std::memory_order_relaxed);
     }
 
     const std::vector<TDocumentTask>& Tasks;
-    const TCliOptions& Options;
+    const TBatchOptions& Options;
     const TDocumentDone& OnDone;
-    const parsetta::TGroupLimits GroupLimits;
+    const TGroupLimits GroupLimits;
     const std::size_t MaxWaitingGroups;
     std::atomic<std::size_t> NextTask{0};
     std::mutex ReportMutex;
@@ -254,7 +266,7 @@ std::set<std::string> OutputFolders(const std::vector<TDocumentTask>& tasks) {
 
 // What the run reads: never removed by the clean-up, whatever it is named.
 std::vector<std::string> InputFiles(const std::vector<TDocumentTask>& tasks,
-                                    const TCliOptions& options) {
+                                    const TBatchOptions& options) {
     std::vector<std::string> inputs;
     inputs.reserve(tasks.size() + 1);
     for (const TDocumentTask& task : tasks) {
@@ -268,19 +280,21 @@ std::vector<std::string> InputFiles(const std::vector<TDocumentTask>& tasks,
 
 } // namespace
 
-void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& options,
+std::size_t BatchWorkers(std::size_t wanted) {
+    return WorkersWithinAddressSpace(WorkersWithinDescriptors(std::max<std::size_t>(wanted, 1)));
+}
+
+void RunBatch(const std::vector<TDocumentTask>& tasks, const TBatchOptions& options,
               const TDocumentDone& onDone) {
     if (tasks.empty()) {
         return;
     }
-    parsetta::RemoveTemporariesOnSignals();
     const std::vector<std::string> inputs = InputFiles(tasks, options);
     for (const std::string& folder : OutputFolders(tasks)) {
-        parsetta::RemoveLeftoverTemporaries(folder, inputs);
+        RemoveLeftoverTemporaries(folder, inputs);
     }
 
-    const std::size_t workerCount = WorkersWithinAddressSpace(
-        WorkersWithinDescriptors(std::clamp<std::size_t>(options.Jobs, 1, tasks.size())));
+    const std::size_t workerCount = BatchWorkers(std::min(options.Jobs, tasks.size()));
     TBatch batch(tasks, options, onDone, GroupLimitsFor(workerCount), workerCount);
     // Commits run beside the conversions, so that no worker waits for the disk; without that
     // thread the workers commit their groups themselves.
@@ -307,3 +321,5 @@ void RunBatch(const std::vector<TDocumentTask>& tasks, const TCliOptions& option
     }
     batch.Close();
 }
+
+} // namespace parsetta

@@ -2,17 +2,18 @@
 // output is not committed in a group (standard output, a device or pipe, a page of its own).
 #pragma once
 
+#include <parsetta/Batch.h>
 #include <parsetta/Files.h>
 
-#include "CliOptions.h"
-#include "DocumentResult.h"
-#include "OutputPlan.h"
+namespace parsetta::batch {
 
 // The engine's job for `task`, with the template the options give.
-parsetta::TFileJob FileJobFor(const TCliOptions& options, const TDocumentTask& task);
+TFileJob FileJobFor(const TBatchOptions& options, const TDocumentTask& task);
 
 // Runs the whole job for `task` at once, as its output kind says; a page is flushed and renamed
-// on its own. A task in conflict is refused.
-TDocumentResult ConvertDocument(const TCliOptions& options, const TDocumentTask& task);
+// on its own. A task in conflict is not run.
+TDocumentResult ConvertDocument(const TBatchOptions& options, const TDocumentTask& task);
 
-TDocumentResult DocumentResultOf(const parsetta::TFileResult& result);
+TDocumentResult DocumentResultOf(const TFileResult& result);
+
+} // namespace parsetta::batch

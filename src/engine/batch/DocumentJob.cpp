@@ -1,0 +1,62 @@
+#include "DocumentJob.h"
+
+#include <parsetta/BuiltInPage.h>
+#include <parsetta/Formats.h>
+
+#include <cstdio>
+#include <system_error>
+
+namespace parsetta::batch {
+namespace {
+
+bool WriteToStandardOutput(std::string_view bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+}
+
+} // namespace
+
+TFileJob FileJobFor(const TBatchOptions& options, const TDocumentTask& task) {
+    TFileJob job{task.Document, options.TemplateFile,  options.TemplateText,
+                 task.OutFile,  task.DocumentTreeRoot, task.OutFileTreeRoot};
+    // Text and the editable documents have no page around them, so they need no template.
+    if (!job.TemplateText && options.TemplateFile.empty() &&
+        FormatInfo(options.Convert.Format).TakesTemplate) {
+        job.TemplateText = std::string(BuiltInPage());
+    }
+    return job;
+}
+
+TDocumentResult DocumentResultOf(const TFileResult& result) {
+    return {result, true, result.Detail,
+            result.FolderFlushError != 0 ? std::generic_category().message(result.FolderFlushError)
+                                         : std::string()};
+}
+
+TDocumentResult ConvertDocument(const TBatchOptions& options, const TDocumentTask& task) {
+    if (!task.ConflictsWith.empty()) {
+        return {{}, false, {}};
+    }
+    const TFileJob job = FileJobFor(options, task);
+    const TConvertOptions& convert = options.Convert;
+
+    switch (task.Output) {
+    case TOutputKind::StandardOutput: {
+        TJobResult result = ConvertFileToSink(job, convert, WriteToStandardOutput);
+        // Buffered bytes that cannot reach their reader are a failed write too.
+        if (result.Outcome == TOutcome::Done && std::fflush(stdout) != 0) {
+            result.Outcome = TOutcome::OutWriteFailed;
+        }
+        return {result, true, std::string(result.FormatLimit)};
+    }
+    // A device or named pipe named by -o (/dev/null, a FIFO a reader waits on) is written
+    // into as standard output is; the engine would refuse to replace it.
+    case TOutputKind::Device:
+        return DocumentResultOf(ConvertFileToDevice(job, convert));
+    case TOutputKind::GroupPage:
+    case TOutputKind::SinglePage:
+        break;
+    }
+    return DocumentResultOf(ConvertFile(job, convert));
+}
+
+} // namespace parsetta::batch

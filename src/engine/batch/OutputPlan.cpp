@@ -1,0 +1,115 @@
+// Decides, before anything is converted, where each document's output goes.
+#include <parsetta/Batch.h>
+
+#include "DocumentTree.h"
+#include "SameOutput.h"
+
+#include <filesystem>
+#include <set>
+
+namespace parsetta {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Why `dir` cannot be an output folder, as the user would put it; empty when it is one now.
+std::string OutputFolderProblem(const std::string& dir) {
+    std::error_code error;
+    const fs::file_status target = fs::status(dir, error);
+    if (fs::is_symlink(fs::symlink_status(dir, error)) && !fs::exists(target)) {
+        return "it is a broken link";
+    }
+    if (fs::exists(target) && !fs::is_directory(target)) {
+        return "it is not a folder";
+    }
+    fs::create_directories(dir, error);
+    return error ? error.message() : std::string();
+}
+
+// Makes the folders below the output folder that mirror the trees of FOLDER arguments, each
+// once. One that cannot be made is named; its documents then fail on their own.
+void MakeMirroredFolders(TBatchPlan& plan) {
+    std::set<std::string> folders;
+    for (const TDocumentTask& task : plan.Tasks) {
+        folders.insert(fs::path(task.OutFile).parent_path().string());
+    }
+    for (const std::string& folder : folders) {
+        if (std::string problem = OutputFolderProblem(folder); !problem.empty()) {
+            plan.UnmadeFolders.push_back({folder, std::move(problem)});
+        }
+    }
+}
+
+// Where the output of `document` goes, and the root of its tree there.
+void NameOutput(const batch::TInputDocument& document, const TBatchOptions& options,
+                TDocumentTask& task) {
+    task.OutFile = OutputPathFor(document.Path, options.Convert.Format);
+    // Beside its document, the output is in the document's tree.
+    task.OutFileTreeRoot = document.TreeRoot;
+    if (!options.OutputFile.empty()) {
+        task.OutFile = options.OutputFile;
+        task.OutFileTreeRoot = std::string::npos;
+    } else if (!options.OutputDir.empty()) {
+        // The mirrored tree is rooted in the output folder.
+        const std::string dir = fs::path(options.OutputDir).string();
+        task.OutFile =
+            (fs::path(dir) / document.Subfolder / fs::path(task.OutFile).filename()).string();
+        task.OutFileTreeRoot = document.Subfolder.empty() ? std::string::npos : dir.size();
+    }
+}
+
+// A document refused for its conflict writes nothing; it is planned as a page of its own.
+TOutputKind OutputKindOf(const TBatchOptions& options, const TDocumentTask& task) {
+    if (options.ToStandardOutput()) {
+        return TOutputKind::StandardOutput;
+    }
+    if (!options.OutputFile.empty()) {
+        return IsDeviceOrPipe(task.OutFile) ? TOutputKind::Device : TOutputKind::SinglePage;
+    }
+    return task.ConflictsWith.empty() ? TOutputKind::GroupPage : TOutputKind::SinglePage;
+}
+
+} // namespace
+
+TBatchPlan PlanBatch(const std::vector<std::string>& arguments, const TBatchOptions& options) {
+    TBatchPlan plan;
+    if (!options.OutputDir.empty()) {
+        if (std::string problem = OutputFolderProblem(options.OutputDir); !problem.empty()) {
+            plan.NoOutputDir = TFolderProblem{options.OutputDir, std::move(problem)};
+            return plan;
+        }
+    }
+    batch::TDocumentList found = batch::FindDocuments(arguments);
+    plan.FolderProblems = std::move(found.Problems);
+    plan.Tasks.reserve(found.Documents.size());
+    for (const batch::TInputDocument& document : found.Documents) {
+        TDocumentTask& task = plan.Tasks.emplace_back();
+        task.Document = document.Path;
+        task.DocumentTreeRoot = document.TreeRoot;
+        if (!options.ToStandardOutput()) {
+            NameOutput(document, options, task);
+        }
+    }
+    // Before the outputs are compared: whether two spellings name one folder is known only of
+    // folders that exist.
+    if (!options.OutputDir.empty()) {
+        MakeMirroredFolders(plan);
+    }
+    batch::TOutputClaims claims;
+    for (std::size_t i = 0; i < plan.Tasks.size(); ++i) {
+        TDocumentTask& task = plan.Tasks[i];
+        if (!options.ToStandardOutput()) {
+            if (const std::optional<std::size_t> earlier = claims.Claim(task.OutFile, i)) {
+                task.ConflictsWith = plan.Tasks[*earlier].Document;
+            }
+        }
+        task.Output = OutputKindOf(options, task);
+    }
+    // One page alone gains nothing from a group.
+    if (plan.Tasks.size() == 1 && plan.Tasks.front().Output == TOutputKind::GroupPage) {
+        plan.Tasks.front().Output = TOutputKind::SinglePage;
+    }
+    return plan;
+}
+
+} // namespace parsetta

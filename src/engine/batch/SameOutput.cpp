@@ -1,0 +1,89 @@
+#include "SameOutput.h"
+
+#include <parsetta/Files.h>
+
+#include <filesystem>
+
+namespace parsetta::batch {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The name under which two spellings of one path compare equal ("a/../x", "./x").
+std::string Resolved(const fs::path& path) {
+    std::error_code error;
+    fs::path key = fs::weakly_canonical(fs::absolute(path, error), error);
+    if (error) {
+        key = fs::absolute(path, error).lexically_normal();
+    }
+    return key.string();
+}
+
+std::string Folded(std::string key) {
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return key;
+}
+
+} // namespace
+
+std::string TOutputClaims::KeyOf(const std::string& output) {
+    const fs::path path(output);
+    const fs::path name = path.filename();
+    if (name.empty() || name == "." || name == "..") {
+        return Resolved(path);
+    }
+    // Outputs mostly share a few folders: each is resolved once.
+    const std::string folder = path.parent_path().string();
+    auto known = ResolvedFolders.find(folder);
+    if (known == ResolvedFolders.end()) {
+        known = ResolvedFolders.emplace(folder, Resolved(folder.empty() ? "." : folder)).first;
+    }
+    return (fs::path(known->second) / name).string();
+}
+
+bool TOutputClaims::IgnoresCase(const std::string& folder) {
+    auto known = CaseRules.find(folder);
+    if (known == CaseRules.end()) {
+        known = CaseRules.emplace(folder, FolderIgnoresCase(folder)).first;
+    }
+    return known->second;
+}
+
+bool TOutputClaims::OneFile(const std::string& a, const std::string& b) {
+    // Each name that differs must differ in a folder that ignores case.
+    const fs::path first(a);
+    const fs::path second(b);
+    fs::path folder;
+    auto other = first.begin();
+    for (const fs::path& part : second) {
+        if (part != *other && !IgnoresCase(folder.string())) {
+            return false;
+        }
+        folder /= part;
+        ++other;
+    }
+    return true;
+}
+
+std::optional<std::size_t> TOutputClaims::Claim(const std::string& output, std::size_t index) {
+    const std::string key = KeyOf(output);
+    const auto [claim, isFirst] = Claims.try_emplace(key, index);
+    if (!isFirst) {
+        return claim->second;
+    }
+    std::vector<std::string>& sameLetters = ByFoldedKey[Folded(key)];
+    for (const std::string& earlier : sameLetters) {
+        if (OneFile(earlier, key)) {
+            Claims.erase(key);
+            return Claims.at(earlier);
+        }
+    }
+    sameLetters.push_back(key);
+    return std::nullopt;
+}
+
+} // namespace parsetta::batch
