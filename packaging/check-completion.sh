@@ -60,6 +60,11 @@ formats=$("$trd2html" --help | sed -n 's/^ *--to \([a-z|]*\) .*/\1/p' | tr '|' '
 [ -n "$formats" ] || { echo "no formats of --to found in $trd2html --help"; exit 1; }
 expect "$formats" trd2html --to ""
 expect "$formats" trd2html --to = ""
+# The digits --digits takes, likewise.
+digits=$("$trd2html" --help | sed -n 's/^ *--digits \([a-z|]*\).*/\1/p' | tr '|' '\n' | sort | tr '\n' ' ')
+[ -n "$digits" ] || { echo "no choices of --digits found in $trd2html --help"; exit 1; }
+expect "$digits" trd2html --digits ""
+expect "cp437 cp850 " trd2html --plain-encoding cp
 expect "html more " trd2html -d ""
 expect "html more page.htm page.html " trd2html -t ""
 expect "B.TRD a.trd html more " trd2html ""

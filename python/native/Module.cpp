@@ -11,6 +11,7 @@
 #include <parsetta/Files.h>
 #include <parsetta/Outcome.h>
 #include <parsetta/OutputName.h>
+#include <parsetta/TextChoices.h>
 #include <parsetta/Zip.h>
 
 #include <atomic>
@@ -39,12 +40,42 @@ TOutputFormat RequireFormat(std::string_view to) {
     throw nb::value_error(("unknown format '" + std::string(to) + "'; known: " + known).c_str());
 }
 
-// `font` is None for the default font of editable documents.
-TConvertOptions MakeOptions(std::string_view to, bool numbers, bool farsiYeh, bool fontSizes,
-                            bool escapePlain, const std::optional<std::string>& font) {
+TDigits RequireDigits(std::string_view name) {
+    if (const std::optional<TDigits> digits = FindDigits(name)) {
+        return *digits;
+    }
+    std::string known;
+    for (const TDigitsName& digits : DigitsNames) {
+        known += (known.empty() ? "'" : ", '") + std::string(digits.Name) + "'";
+    }
+    throw nb::value_error(("unknown digits '" + std::string(name) + "'; known: " + known).c_str());
+}
+
+TPlainEncoding RequirePlainEncoding(std::string_view name) {
+    if (const std::optional<TPlainEncoding> encoding = FindPlainEncoding(name)) {
+        return *encoding;
+    }
+    std::string known;
+    for (const TPlainEncodingName& encoding : PlainEncodingNames) {
+        known += (known.empty() ? "'" : ", '") + std::string(encoding.Name) + "'";
+    }
+    throw nb::value_error(
+        ("unknown plain_encoding '" + std::string(name) + "'; known: " + known).c_str());
+}
+
+// `numbers` is None for the format's own default, `font` for the default font of editable
+// documents, `plainEncoding` for plain runs' bytes as they are.
+TConvertOptions MakeOptions(std::string_view to, std::optional<bool> numbers, bool farsiYeh,
+                            bool fontSizes, bool escapePlain,
+                            const std::optional<std::string>& font, std::string_view digits,
+                            const std::optional<std::string>& plainEncoding) {
     TConvertOptions options;
     options.Format = RequireFormat(to);
-    options.NumberParagraphs = numbers;
+    options.NumberParagraphs = numbers.value_or(FormatInfo(options.Format).NumbersByDefault);
+    options.Digits = RequireDigits(digits);
+    if (plainEncoding) {
+        options.PlainEncoding = RequirePlainEncoding(*plainEncoding);
+    }
     options.FarsiYeh = farsiYeh;
     options.FontSizes = fontSizes;
     options.EscapePlainRuns = escapePlain;
@@ -212,17 +243,35 @@ NB_MODULE(_parsetta, module) {
     module.doc() = "The native half of parsetta; use the functions of the parsetta package.";
     module.attr("__version__") = PARSETTA_VERSION;
     module.attr("FORMATS") = nb::tuple(nb::cast(FormatNames()));
+    std::vector<std::string> digitsNames;
+    for (const TDigitsName& digits : DigitsNames) {
+        digitsNames.emplace_back(digits.Name);
+    }
+    module.attr("DIGITS") = nb::tuple(nb::cast(digitsNames));
+    std::vector<std::string> encodingNames;
+    for (const TPlainEncodingName& encoding : PlainEncodingNames) {
+        encodingNames.emplace_back(encoding.Name);
+    }
+    module.attr("PLAIN_ENCODINGS") = nb::tuple(nb::cast(encodingNames));
     // The engine's defaults, which the package's signatures give (tests/test_defaults.py);
     // font None is `DefaultOfficeFont`.
     const TConvertOptions defaults;
     nb::dict defaultOptions;
     defaultOptions["to"] = std::string(FormatInfo(defaults.Format).Name);
-    defaultOptions["numbers"] = defaults.NumberParagraphs;
+    // None: each format's own (numbers in HTML, none in the editable documents).
+    defaultOptions["numbers"] = nb::none();
     defaultOptions["farsi_yeh"] = defaults.FarsiYeh;
     defaultOptions["font_sizes"] = defaults.FontSizes;
     defaultOptions["escape_plain"] = defaults.EscapePlainRuns;
     defaultOptions["font"] =
         defaults.Font == DefaultOfficeFont ? nb::none() : nb::cast(defaults.Font);
+    defaultOptions["digits"] =
+        std::string(DigitsNames[static_cast<std::size_t>(defaults.Digits)].Name);
+    // None: plain runs' bytes as they are.
+    defaultOptions["plain_encoding"] =
+        defaults.PlainEncoding == TPlainEncoding::AsIs
+            ? nb::none()
+            : nb::cast(std::string(PlainEncodingName(defaults.PlainEncoding)));
     module.attr("DEFAULTS") = defaultOptions;
     // The options that only some formats take, each with the names of those formats.
     nb::dict formatsUsing;
@@ -264,8 +313,8 @@ NB_MODULE(_parsetta, module) {
                "The status text of an outcome on one line, as a message.");
     nb::class_<TConvertOptions>(module, "Options",
                                 "A conversion's options, made by options() and passed whole.");
-    module.def("options", &MakeOptions, "to"_a, "numbers"_a, "farsi_yeh"_a, "font_sizes"_a,
-               "escape_plain"_a, "font"_a.none(),
+    module.def("options", &MakeOptions, "to"_a, "numbers"_a.none(), "farsi_yeh"_a, "font_sizes"_a,
+               "escape_plain"_a, "font"_a.none(), "digits"_a, "plain_encoding"_a.none(),
                "The options of a conversion; ValueError for an unknown format or a font name that "
                "cannot be used.");
     module.def("convert", &Convert, "data"_a, "template"_a.none(), "options"_a, "decode"_a,

@@ -30,12 +30,15 @@ def test_signature_defaults_are_the_engines(function: object) -> None:
 
 
 def test_the_engines_defaults_are_those_trd2html_documents() -> None:
-    # The format is the table's first; the font None stands for the engine's own.
+    # The format is the table's first; numbers None stands for each format's own default, the
+    # font None for the engine's own, plain_encoding None for plain runs' bytes as they are.
     assert _parsetta.DEFAULTS == {
         "to": parsetta.FORMATS[0],
-        "numbers": True,
+        "numbers": None,
         "farsi_yeh": False,
         "font_sizes": False,
         "escape_plain": False,
         "font": None,
+        "digits": parsetta.DIGITS[0],
+        "plain_encoding": None,
     }

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <parsetta/Formats.h>
+#include <parsetta/TextChoices.h>
 
 #include <algorithm>
 #include <charconv>
@@ -81,6 +82,22 @@ std::vector<std::string> FormatNames() {
     return names;
 }
 
+std::vector<std::string> DigitsNames() {
+    std::vector<std::string> names;
+    for (const parsetta::TDigitsName& digits : parsetta::DigitsNames) {
+        names.emplace_back(digits.Name);
+    }
+    return names;
+}
+
+std::vector<std::string> PlainEncodingNames() {
+    std::vector<std::string> names;
+    for (const parsetta::TPlainEncodingName& encoding : parsetta::PlainEncodingNames) {
+        names.emplace_back(encoding.Name);
+    }
+    return names;
+}
+
 // "odt and docx": `names` in a sentence, the last two joined by `conjunction`.
 std::string InWords(const std::vector<std::string>& names, const std::string& conjunction) {
     std::string list;
@@ -108,6 +125,23 @@ const CLI::Validator FormatName(
     [](const std::string& name) {
         return parsetta::FormatNamed(name) != nullptr ? std::string()
                                                       : name + " is not " + FormatWords;
+    },
+    "");
+
+const CLI::Validator DigitsName(
+    [](const std::string& name) {
+        return parsetta::FindDigits(name)
+                   ? std::string()
+                   : name + " is not a choice of digits (" + InWords(DigitsNames(), "or") + ")";
+    },
+    "");
+
+// A code page by any of the names Python's codecs and iconv know it by.
+const CLI::Validator PlainEncodingName(
+    [](const std::string& name) {
+        return parsetta::FindPlainEncoding(name) ? std::string()
+                                                 : name + " is not a code page of plain runs (" +
+                                                       InWords(PlainEncodingNames(), "or") + ")";
     },
     "");
 
@@ -209,9 +243,9 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
 
     // A switch and its opposite, "--on,!--off", set one value; CLI11 keeps the last one given,
     // so that a later switch overrides an earlier one (from an alias or a script's defaults).
-    app.add_flag("--numbers,!--no-numbers", options.Convert.NumberParagraphs,
-                 "Number the paragraphs (default), or start each\n"
-                 "paragraph with <p> instead");
+    CLI::Option* numbers = app.add_flag("--numbers,!--no-numbers", options.Convert.NumberParagraphs,
+                                        "Number the paragraphs (default in html), or start each\n"
+                                        "paragraph with <p> instead (default in odt and docx)");
     app.add_flag("--farsi-yeh,!--arabic-yeh", options.Convert.FarsiYeh,
                  "Write YEH in its Farsi form, or in its Arabic forms\n(default)");
     app.add_flag("--font-size,!--no-font-size", options.Convert.FontSizes,
@@ -220,6 +254,29 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
         app.add_flag("--escape-plain", options.Convert.EscapePlainRuns,
                      "Write & < > \" of plain (Latin) runs as references instead\n"
                      "of copying them as they are (HTML only)");
+
+    app.add_option_function<std::string>(
+           "--digits",
+           [&options](const std::string& name) {
+               options.Convert.Digits = *parsetta::FindDigits(name);
+           },
+           "The digits of Farsi numbers: arabic (U+0660-U+0669, the\n"
+           "default), persian (U+06F0-U+06F9) or ascii")
+        ->check(DigitsName)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->option_text(CLI::detail::join(DigitsNames(), "|"));
+    app.add_option_function<std::string>(
+           "--plain-encoding",
+           [&options](const std::string& name) {
+               options.Convert.PlainEncoding = *parsetta::FindPlainEncoding(name);
+           },
+           "The code page of plain (Latin) runs, decoded into UTF-8\n(" +
+               CLI::detail::join(PlainEncodingNames(), ", ") +
+               ");\ndefault: their bytes as they are (html), read as UTF-8\n"
+               "(the others)")
+        ->check(PlainEncodingName)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->option_text("NAME");
 
     CLI::Option* font =
         app.add_option("--font", options.Convert.Font,
@@ -238,7 +295,7 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
     app.set_version_flag("--version", std::string("trd2html ") + PARSETTA_VERSION,
                          "Print the version and exit");
 
-    app.final_callback([&options, output, templateFile, format, escapePlain, font] {
+    app.final_callback([&options, output, templateFile, format, escapePlain, font, numbers] {
         // One output file cannot hold several documents.
         if (output->count() > 0 && options.Documents.size() > 1) {
             throw CLI::ValidationError("--output",
@@ -252,6 +309,9 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
         // Text and the editable documents have no page around them and nothing to escape (XML
         // is always escaped): these would silently do nothing.
         const parsetta::TFormatInfo& to = parsetta::FormatInfo(options.Convert.Format);
+        if (numbers->count() == 0) {
+            options.Convert.NumberParagraphs = to.NumbersByDefault;
+        }
         const std::pair<const CLI::Option*, bool> htmlOnly[] = {
             {templateFile, to.TakesTemplate},
             {escapePlain, to.Uses(parsetta::TFormatOption::EscapePlainRuns)},

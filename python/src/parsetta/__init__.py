@@ -14,7 +14,7 @@ Failures raise ConversionError's subclasses; a document cut short warns with Cut
 convert_files, for many documents, reports both in the Result of each instead.
 """
 
-from ._api import FORMATS, convert, convert_file, to_html, to_text
+from ._api import DIGITS, FORMATS, PLAIN_ENCODINGS, convert, convert_file, to_html, to_text
 from ._batch import Result, convert_files
 from ._errors import (
     ConversionError,
@@ -33,7 +33,9 @@ for _public in (ConversionError, CutShortWarning, FileError, NoMarkerError, NotT
 del _public
 
 __all__ = [
+    "DIGITS",
     "FORMATS",
+    "PLAIN_ENCODINGS",
     "ConversionError",
     "CutShortWarning",
     "FileError",

@@ -20,6 +20,9 @@ if TYPE_CHECKING:
 
 # The output formats by name, in the order of the core's table ("html" first).
 FORMATS: Tuple[str, ...] = _parsetta.FORMATS
+# The choices of ``digits=`` and the code pages of ``plain_encoding=`` (by their usual names).
+DIGITS: Tuple[str, ...] = _parsetta.DIGITS
+PLAIN_ENCODINGS: Tuple[str, ...] = _parsetta.PLAIN_ENCODINGS
 # The formats that take each option that only some formats take ("template": ("html",)...).
 _USING = _parsetta.FORMATS_USING
 
@@ -55,17 +58,21 @@ def _require_text(name: str, value: object, shown: bool) -> None:
 def native_options(
     to: str,
     template: object,
-    numbers: bool,
+    numbers: Optional[bool],
     farsi_yeh: bool,
     font_sizes: bool,
     escape_plain: bool,
     font: Optional[str],
+    digits: str,
+    plain_encoding: Optional[str],
 ) -> _parsetta.Options:
     """The options for the native functions. As on trd2html's command line, an option that the
     format ``to`` would ignore is a mistake: ValueError, as for an unknown format, and so is a
     string argument that is not text."""
     _require_text("to", to, shown=True)
     _require_text("font", font, shown=True)
+    _require_text("digits", digits, shown=True)
+    _require_text("plain_encoding", plain_encoding, shown=True)
     _require_text("template", template, shown=False)
     if to in FORMATS:
         if template is not None and to not in _USING["template"]:
@@ -76,7 +83,14 @@ def native_options(
             fonts = " and ".join(_USING["font"])
             raise ValueError(f"font is for {fonts} output only, not to={to!r}")
     return _parsetta.options(
-        to, bool(numbers), bool(farsi_yeh), bool(font_sizes), bool(escape_plain), font
+        to,
+        None if numbers is None else bool(numbers),
+        bool(farsi_yeh),
+        bool(font_sizes),
+        bool(escape_plain),
+        font,
+        digits,
+        plain_encoding,
     )
 
 
@@ -110,15 +124,19 @@ def _convert(
     data: Buffer,
     template: Union[str, Buffer, None],
     to: str,
-    numbers: bool,
+    numbers: Optional[bool],
     farsi_yeh: bool,
     font_sizes: bool,
     escape_plain: bool,
     font: Optional[str],
+    digits: str,
+    plain_encoding: Optional[str],
     decode: bool,
 ) -> Union[str, bytes]:
     """The conversion in memory behind the public functions: str when `decode`, else bytes."""
-    options = native_options(to, template, numbers, farsi_yeh, font_sizes, escape_plain, font)
+    options = native_options(
+        to, template, numbers, farsi_yeh, font_sizes, escape_plain, font, digits, plain_encoding
+    )
     outcome, cut_short, output, detail = _parsetta.convert(
         data, _template_bytes(template), options, decode
     )
@@ -129,11 +147,21 @@ def _convert(
     return output
 
 
-def to_text(data: Buffer, *, farsi_yeh: bool = False) -> str:
+def to_text(
+    data: Buffer,
+    *,
+    farsi_yeh: bool = False,
+    digits: str = "arabic",
+    plain_encoding: Optional[str] = None,
+) -> str:
     """The text of the document in ``data``: one line per paragraph, each ended by "\\n".
 
     ``data`` is anything with the buffer protocol (bytes, bytearray, memoryview, mmap), read
     without a copy. ``farsi_yeh`` gives the Farsi YEH (U+06CC) instead of the Arabic forms.
+    ``digits`` is the digits of Farsi numbers: "arabic" (U+0660-U+0669, the character map's),
+    "persian" (U+06F0-U+06F9) or "ascii". ``plain_encoding`` is the code page of plain (Latin)
+    runs, decoded into UTF-8 (one of ``parsetta.PLAIN_ENCODINGS`` or another name Python's
+    codecs give it, such as "cp1252" or "latin-1"); None reads them as UTF-8.
     The text is the words alone: no tags, numbers or character references. Plain (Latin) runs
     are read as UTF-8, each invalid sequence one U+FFFD (as a browser shows the page), so the
     text never holds a surrogate and ``text.encode("utf-8")`` is exactly what
@@ -144,7 +172,9 @@ def to_text(data: Buffer, *, farsi_yeh: bool = False) -> str:
 
     >>> text = parsetta.to_text(pathlib.Path("letter.trd").read_bytes(), farsi_yeh=True)
     """
-    text = _convert(data, None, "text", True, farsi_yeh, False, False, None, decode=True)
+    text = _convert(
+        data, None, "text", None, farsi_yeh, False, False, None, digits, plain_encoding, decode=True
+    )
     assert isinstance(text, str)
     return text
 
@@ -153,18 +183,22 @@ def to_html(
     data: Buffer,
     *,
     template: Union[str, Buffer, None] = None,
-    numbers: bool = True,
+    numbers: Optional[bool] = None,
     farsi_yeh: bool = False,
     font_sizes: bool = False,
     escape_plain: bool = False,
+    digits: str = "arabic",
+    plain_encoding: Optional[str] = None,
 ) -> str:
     """The HTML page of the document in ``data``, as ``trd2html`` writes it.
 
     ``template`` is the page's whole text holding the marker ``<!- farsi ->`` (any letter
     case): a str (written as UTF-8) or bytes in the template's own encoding; None is the
     built-in UTF-8 Persian page. ``numbers`` puts a number before each paragraph (else
-    ``<p>``), ``farsi_yeh`` gives the Farsi YEH, ``font_sizes`` keeps the documents' font sizes,
-    ``escape_plain`` writes & < > " of plain runs as character references.
+    ``<p>``; None: the format's own default, numbers in HTML), ``farsi_yeh`` gives the Farsi
+    YEH, ``font_sizes`` keeps the documents' font sizes, ``escape_plain`` writes & < > " of
+    plain runs as character references; ``digits`` and ``plain_encoding`` are those of
+    :func:`to_text` (None: plain runs' bytes copied as they are).
 
     The page is decoded as UTF-8 with errors="surrogateescape": bytes that are not UTF-8 (a
     template in another encoding, plain runs copied as they are) come back as lone surrogates,
@@ -176,7 +210,17 @@ def to_html(
     not UTF-8); warns with CutShortWarning when the document was cut short.
     """
     page = _convert(
-        data, template, "html", numbers, farsi_yeh, font_sizes, escape_plain, None, decode=True
+        data,
+        template,
+        "html",
+        numbers,
+        farsi_yeh,
+        font_sizes,
+        escape_plain,
+        None,
+        digits,
+        plain_encoding,
+        decode=True,
     )
     assert isinstance(page, str)
     return page
@@ -187,18 +231,22 @@ def convert(
     *,
     to: str = "html",
     template: Union[str, Buffer, None] = None,
-    numbers: bool = True,
+    numbers: Optional[bool] = None,
     farsi_yeh: bool = False,
     font_sizes: bool = False,
     escape_plain: bool = False,
     font: Optional[str] = None,
+    digits: str = "arabic",
+    plain_encoding: Optional[str] = None,
 ) -> bytes:
     """The document in ``data`` converted to the format ``to`` (one of ``parsetta.FORMATS``:
     "html", "text", "odt", "docx"), as exact bytes: byte for byte what ``trd2html --to FORMAT``
     writes. "odt" and "docx" give editable documents (OpenDocument text, Word), zip files.
 
     The options are those of :func:`to_html`; ``template`` and ``escape_plain`` are for HTML
-    only (ValueError otherwise), ``numbers`` and ``font_sizes`` do not change text. ``font`` is
+    only (ValueError otherwise), ``numbers`` and ``font_sizes`` do not change text, and
+    ``numbers`` None numbers the paragraphs of HTML only (odt and docx are for editing, where a
+    number would be a line of text before each paragraph). ``font`` is
     the font that odt and docx documents name (None: Tahoma), for those two only (ValueError
     otherwise); a name that is empty or holds a control character, U+FFFE or U+FFFF raises
     ValueError, as ``trd2html --font`` refuses it.
@@ -208,7 +256,17 @@ def convert(
     subclasses for a document that cannot be converted; warns with CutShortWarning when the document was cut short.
     """
     output = _convert(
-        data, template, to, numbers, farsi_yeh, font_sizes, escape_plain, font, decode=False
+        data,
+        template,
+        to,
+        numbers,
+        farsi_yeh,
+        font_sizes,
+        escape_plain,
+        font,
+        digits,
+        plain_encoding,
+        decode=False,
     )
     assert isinstance(output, bytes)
     return output
@@ -220,11 +278,13 @@ def convert_file(
     *,
     to: str = "html",
     template: Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]", None] = None,
-    numbers: bool = True,
+    numbers: Optional[bool] = None,
     farsi_yeh: bool = False,
     font_sizes: bool = False,
     escape_plain: bool = False,
     font: Optional[str] = None,
+    digits: str = "arabic",
+    plain_encoding: Optional[str] = None,
 ) -> pathlib.Path:
     """Converts the document at ``path`` into the file ``output`` and returns the output's path.
 
@@ -242,7 +302,9 @@ def convert_file(
     document or the template), NotTovarelError, TooLargeError, NoMarkerError; each names the
     document in ``.path``. Warns with CutShortWarning when the document was cut short.
     """
-    options = native_options(to, template, numbers, farsi_yeh, font_sizes, escape_plain, font)
+    options = native_options(
+        to, template, numbers, farsi_yeh, font_sizes, escape_plain, font, digits, plain_encoding
+    )
     document = path_bytes(path)
     target = _parsetta.output_path_for(document, to) if output is None else path_bytes(output)
     template_text, template_path = template_args(template)

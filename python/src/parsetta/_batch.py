@@ -78,11 +78,13 @@ def convert_files(
     *,
     to: str = "html",
     template: Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]", None] = None,
-    numbers: bool = True,
+    numbers: Optional[bool] = None,
     farsi_yeh: bool = False,
     font_sizes: bool = False,
     escape_plain: bool = False,
     font: Optional[str] = None,
+    digits: str = "arabic",
+    plain_encoding: Optional[str] = None,
     jobs: Optional[int] = None,
 ) -> List[Result]:
     """Converts every document in ``paths`` to a file, as ``trd2html [-d output_dir] PATHS...``
@@ -110,7 +112,9 @@ def convert_files(
     are discarded (their earlier outputs left as they were), and KeyboardInterrupt reaches the
     caller once no thread of the batch is left; the pages already in place stay.
     """
-    options = native_options(to, template, numbers, farsi_yeh, font_sizes, escape_plain, font)
+    options = native_options(
+        to, template, numbers, farsi_yeh, font_sizes, escape_plain, font, digits, plain_encoding
+    )
     documents = [path_bytes(path) for path in paths]
     folder = None if output_dir is None else path_bytes(output_dir)
     template_text, template_path = template_args(template)

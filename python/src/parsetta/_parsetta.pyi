@@ -6,6 +6,8 @@ from typing_extensions import Buffer
 
 __version__: str
 FORMATS: Tuple[str, ...]
+DIGITS: Tuple[str, ...]
+PLAIN_ENCODINGS: Tuple[str, ...]
 FORMAT_LIMITS: Tuple[str, ...]
 FORMATS_USING: Dict[str, Tuple[str, ...]]
 DEFAULTS: Dict[str, object]
@@ -29,11 +31,13 @@ class Options: ...
 
 def options(
     to: str,
-    numbers: bool,
+    numbers: Optional[bool],
     farsi_yeh: bool,
     font_sizes: bool,
     escape_plain: bool,
     font: Optional[str],
+    digits: str,
+    plain_encoding: Optional[str],
 ) -> Options: ...
 def convert(
     data: Buffer, template: Optional[Buffer], options: Options, decode: bool

@@ -9,8 +9,9 @@ namespace parsetta::core {
 TOfficeWriter::TOfficeWriter(const TConvertOptions& options, const TFontStyles& styles,
                              TOfficeFormat& format)
     : Format(format), NumberParagraphs(options.NumberParagraphs), Styles(styles),
-      Looks(LooksOf(HtmlStyleTagTable(styles))), Chars{&TextChars(options.FarsiYeh), nullptr,
-                                                       &Looks} {}
+      Looks(LooksOf(HtmlStyleTagTable(styles))), Chars{&TextChars(options.FarsiYeh, options.Digits),
+                                                       nullptr, &Looks},
+      Cleaner(true, UpperHalf(options.PlainEncoding)) {}
 
 TParagraphSink TOfficeWriter::Paragraphs() {
     TParagraphSink sink{[this](bool blank) {

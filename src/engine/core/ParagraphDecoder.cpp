@@ -288,7 +288,7 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
     // then tells of those since, which end an unfinished character.
     bool shownBefore = false;
     if (Rendering.PlainAsText) {
-        PlainText = TUtf8Cleaner(false);
+        PlainText = TUtf8Cleaner(false, Rendering.PlainCodePage);
     }
 
     while (pos < end) {

@@ -51,6 +51,8 @@ struct TRendering {
     // by a Farsi character, a style that shows or the paragraph's end is invalid), then their
     // controls left out as text wants them (see `TUtf8Cleaner`, which keeps U+FFFE and U+FFFF).
     bool PlainAsText = false;
+    // With `PlainAsText`: the code page plain runs are written in; none reads them as UTF-8.
+    const TUpperHalf* PlainCodePage = nullptr;
 };
 
 // What carries over from one paragraph to the next.

@@ -10,6 +10,12 @@ constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
 // The UTF-8 decoder of the WHATWG Encoding Standard, one byte at a time.
 void TUtf8Cleaner::Clean(std::string_view bytes, std::string& out) {
+    if (CodePage != nullptr) {
+        for (const char byte : bytes) {
+            Emit(CodePagePoint(*CodePage, static_cast<unsigned char>(byte)), out);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         if (Needed == 0) {

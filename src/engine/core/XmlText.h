@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "CodePages.h"
+
 namespace parsetta::core {
 
 // Turns bytes that are meant to be UTF-8 into valid UTF-8 as a browser decodes them: each
@@ -14,8 +16,13 @@ namespace parsetta::core {
 // allow most of them). A sequence may be split across calls.
 class TUtf8Cleaner {
 public:
-    // `xml` false keeps U+FFFE and U+FFFF, which are characters outside XML.
-    explicit TUtf8Cleaner(bool xml = true) : Xml(xml) {}
+    // `xml` false keeps U+FFFE and U+FFFF, which are characters outside XML. With `codePage`,
+    // each byte is read as a character of the code page whose upper half it is instead of as
+    // UTF-8, with the same rules for the characters.
+    explicit TUtf8Cleaner(bool xml = true, const TUpperHalf* codePage = nullptr)
+        : Xml(xml), CodePage(codePage) {}
+    // A code page alone would be taken for `xml`.
+    TUtf8Cleaner(const TUpperHalf*) = delete;
 
     // Appends the characters of `bytes` to `out`; a sequence left incomplete waits for more.
     void Clean(std::string_view bytes, std::string& out);
@@ -28,6 +35,7 @@ private:
     void Emit(std::uint32_t codePoint, std::string& out);
 
     bool Xml;
+    const TUpperHalf* CodePage;
     std::uint32_t CodePoint = 0;
     int Needed = 0;
     int Seen = 0;

@@ -47,6 +47,9 @@ struct TFormatInfo {
     TDelivery Delivery;
     // Of a whole output file (the page's downloads; ODT's own `mimetype` part).
     std::string_view MediaType;
+    // Paragraph numbers unless the user asks otherwise: a page is read and cited by them, but
+    // in a document meant for editing they would be a line "0", "1", ... before each paragraph.
+    bool NumbersByDefault = false;
 
     constexpr bool Uses(TFormatOption option) const {
         return (Options & static_cast<unsigned>(option)) != 0;
@@ -58,7 +61,7 @@ inline constexpr TFormatInfo OutputFormats[] = {
     {TOutputFormat::Html, "html", "html", true,
      TFormatOption::NumberParagraphs | TFormatOption::FarsiYeh | TFormatOption::FontSizes |
          TFormatOption::EscapePlainRuns,
-     TDelivery::Streamed, "text/html"},
+     TDelivery::Streamed, "text/html", true},
     {TOutputFormat::Text, "text", "txt", false, static_cast<unsigned>(TFormatOption::FarsiYeh),
      TDelivery::Streamed, "text/plain;charset=utf-8"},
     {TOutputFormat::Odt, "odt", "odt", false,
