@@ -6,6 +6,7 @@
 #include <nanobind/stl/string_view.h>
 #include <nanobind/stl/vector.h>
 
+#include <parsetta/Batch.h>
 #include <parsetta/BuiltInPage.h>
 #include <parsetta/Core.h>
 #include <parsetta/Files.h>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "BufferView.h"
 #include "Formats.h"
@@ -152,15 +154,23 @@ TFileJob JobWithTemplate(nb::handle templateText, nb::handle templatePath,
     return job;
 }
 
-// (outcome, cut short, detail) of a file job: what the Python half reports.
-nb::tuple FileOutcome(const TFileResult& result) {
-    return nb::make_tuple(
-        result.Outcome, result.CutShort,
-        nb::steal(PyUnicode_DecodeUTF8(result.Detail.data(),
-                                       static_cast<Py_ssize_t>(result.Detail.size()), "replace")));
+// (outcome, cut short, detail, error number or None) of a job: what the Python half reports.
+// Where the status says it all the engine gives no detail; a Python caller is given the
+// system's reason all the same, as an OSError carries it.
+nb::tuple JobOutcome(const TJobResult& job, const std::string& engineDetail, int error) {
+    const std::string detail =
+        engineDetail.empty() && error != 0 ? std::generic_category().message(error) : engineDetail;
+    return nb::make_tuple(job.Outcome, job.CutShort,
+                          nb::steal(PyUnicode_DecodeUTF8(
+                              detail.data(), static_cast<Py_ssize_t>(detail.size()), "replace")),
+                          error != 0 ? nb::cast(error) : nb::none());
 }
 
-// (outcome, cut short, detail).
+nb::tuple FileOutcome(const TFileResult& result) {
+    return JobOutcome(result, result.Detail, result.Error);
+}
+
+// (outcome, cut short, detail, error number or None).
 nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output, nb::handle templateText,
                         nb::handle templatePath, const TConvertOptions& options) {
     TFileJob job = JobWithTemplate(templateText, templatePath, options);
@@ -174,49 +184,69 @@ nb::tuple ConvertFileAt(const nb::bytes& document, const nb::bytes& output, nb::
     return FileOutcome(result);
 }
 
-// Set by the caller's thread (on Ctrl-C) and read, without the GIL, by the threads converting
-// groups, between one page and the next.
+// Set by the caller's thread (on Ctrl-C) and read, without the GIL, by the threads of a batch,
+// between one document and the next.
 struct TStopRequest {
     std::atomic<bool> Requested{false};
 };
 
-// Converts documents[i] into outputs[i] in one group, from the first on, until the group is full
-// or the documents run out, then commits it: one flush for the whole group. The results, one
-// (outcome, cut short, detail) per document converted, say how many were taken. Once `stop` is
-// requested no page is started: the group is discarded, replacing no output, and nothing is
-// taken.
-std::vector<nb::tuple> ConvertGroup(const std::vector<nb::bytes>& documents,
-                                    const std::vector<nb::bytes>& outputs, nb::handle templateText,
-                                    nb::handle templatePath, const TConvertOptions& options,
-                                    const TStopRequest& stop) {
-    if (documents.size() != outputs.size()) {
-        throw nb::value_error("as many outputs as documents are needed");
+// Plans and runs the batch of `arguments` as trd2html does (parsetta/Batch.h), with the GIL
+// released, until its end or until `stop` is requested. Gives (problems, results): (folder,
+// what) for each folder of the arguments that gave no documents, and for each document
+// (document, output, (outcome, cut short, detail, error number or None), the earlier document
+// whose output it is or None), in the plan's order; those not finished before a stop are left
+// out.
+nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outputDir,
+                       nb::handle templateText, nb::handle templatePath,
+                       const TConvertOptions& options, std::size_t jobs, const TStopRequest& stop) {
+    TBatchOptions batch;
+    batch.Convert = options;
+    batch.Jobs = jobs;
+    batch.Stop = &stop.Requested;
+    if (!outputDir.is_none()) {
+        batch.OutputDir = PathBytes(nb::cast<nb::bytes>(outputDir));
     }
-    TFileJob job = JobWithTemplate(templateText, templatePath, options);
-    std::vector<std::pair<std::string, std::string>> paths;
-    paths.reserve(documents.size());
-    for (std::size_t i = 0; i < documents.size(); ++i) {
-        paths.emplace_back(PathBytes(documents[i]), PathBytes(outputs[i]));
+    if (!templateText.is_none()) {
+        batch.TemplateText = std::string(TBufferView(templateText.ptr()).Bytes());
+    } else if (!templatePath.is_none()) {
+        batch.TemplateFile = PathBytes(nb::cast<nb::bytes>(templatePath));
     }
-    std::vector<TFileResult> results;
+    std::vector<std::string> paths;
+    paths.reserve(arguments.size());
+    for (const nb::bytes& argument : arguments) {
+        paths.push_back(PathBytes(argument));
+    }
+    TBatchPlan plan;
+    std::vector<std::optional<TDocumentResult>> finished;
     {
         nb::gil_scoped_release unlocked;
-        TOutputGroup group;
-        for (std::size_t i = 0; i < paths.size() && !group.Full() && !stop.Requested; ++i) {
-            job.Document = std::move(paths[i].first);
-            job.Output = std::move(paths[i].second);
-            group.Add(job, options);
-        }
-        if (!stop.Requested) {
-            results = group.Commit();
-        }
+        plan = PlanBatch(paths, batch);
+        finished.resize(plan.Tasks.size());
+        RunBatch(plan.Tasks, batch,
+                 [&finished](std::size_t index, const TDocumentTask&,
+                             const TDocumentResult& result) { finished[index] = result; });
     }
-    std::vector<nb::tuple> outcomes;
-    outcomes.reserve(results.size());
-    for (const TFileResult& result : results) {
-        outcomes.push_back(FileOutcome(result));
+    const auto bytes = [](const std::string& text) { return nb::bytes(text.data(), text.size()); };
+    nb::list problems;
+    for (const TFolderProblem& problem : plan.FolderProblems) {
+        problems.append(nb::make_tuple(
+            bytes(problem.Folder),
+            nb::steal(PyUnicode_DecodeUTF8(
+                problem.What.data(), static_cast<Py_ssize_t>(problem.What.size()), "replace"))));
     }
-    return outcomes;
+    nb::list results;
+    for (std::size_t i = 0; i < plan.Tasks.size(); ++i) {
+        const TDocumentTask& task = plan.Tasks[i];
+        if (!finished[i]) {
+            continue;
+        }
+        const TDocumentResult& result = *finished[i];
+        results.append(nb::make_tuple(bytes(task.Document), bytes(task.OutFile),
+                                      JobOutcome(result.Job, result.Detail, result.Error),
+                                      task.ConflictsWith.empty() ? nb::object(nb::none())
+                                                                 : bytes(task.ConflictsWith)));
+    }
+    return nb::make_tuple(problems, results);
 }
 
 nb::bytes OutputPath(const nb::bytes& document, std::string_view to) {
@@ -327,14 +357,14 @@ NB_MODULE(_parsetta, module) {
         .def(nb::init<>())
         .def(
             "set", [](TStopRequest& stop) { stop.Requested = true; },
-            "No group starts another page; those running are discarded.")
+            "No document starts any more; the pages not yet put in place are discarded.")
         .def(
             "is_set", [](const TStopRequest& stop) { return stop.Requested.load(); },
             "Whether the stop was asked for.");
-    module.def("convert_group", &ConvertGroup, "documents"_a, "outputs"_a, "template_text"_a.none(),
-               "template_path"_a.none(), "options"_a, "stop"_a,
-               "Converts files as one group committed together, up to the group's limits or "
-               "until `stop` is set; the GIL is released meanwhile.");
+    module.def("convert_batch", &ConvertBatch, "arguments"_a, "output_dir"_a.none(),
+               "template_text"_a.none(), "template_path"_a.none(), "options"_a, "jobs"_a, "stop"_a,
+               "Plans and converts the batch of DOCUMENT and FOLDER arguments as trd2html does, "
+               "until its end or until `stop` is set; the GIL is released meanwhile.");
     module.def("output_path_for", &OutputPath, "document"_a, "to"_a,
                "The output path trd2html gives a document's path (as bytes).");
 }

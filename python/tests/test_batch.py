@@ -59,7 +59,7 @@ def test_a_batch_writes_what_trd2html_writes(
         ours = tmp_path / f"ours{jobs}"
         results = parsetta.convert_files(paths, ours, jobs=jobs, **options)  # type: ignore[arg-type]
         assert [r.path for r in results] == [str(p) for p in paths]
-        assert all(r.ok and r.status == "   DONE!" and r.error is None for r in results)
+        assert all(r.ok and r.status == "DONE!" and r.error is None for r in results)
         assert [r.output.parent for r in results] == [ours] * len(paths)
         assert _files(ours) == _files(tmp_path / "theirs")
 
@@ -101,7 +101,9 @@ def test_a_mixed_folder_gives_a_result_per_document_and_keeps_earlier_pages(
     }
     by_name = {pathlib.Path(r.path).name: r for r in results}
     assert [r.cut_short for r in results] == [r.path.endswith("cut.trd") for r in results]
-    assert by_name["same.TRD"].detail == f"already the output of {archive / 'same.trd'}"
+    assert by_name["same.TRD"].detail == (
+        f"{out / 'same.html'} is already the output of {archive / 'same.trd'}"
+    )
     assert by_name["bad.trd"].status == "Input file is not Tovarel file!"
     error = by_name["missing.trd"].error
     assert isinstance(error, parsetta.FileError) and error.path == str(archive / "missing.trd")
@@ -136,10 +138,13 @@ def test_groups_stay_within_the_descriptors(
     for number in range(300):
         paths.append(archive / f"{number:03}.trd")
         paths[-1].write_bytes(documents["bare"])
-    results = parsetta.convert_files(paths, tmp_path / "out", to="text", jobs=2)
-    assert [r.outcome for r in results] == [parsetta.Outcome.DONE] * 300
     expected = parsetta.convert(documents["bare"], to="text")
-    assert all(r.output.read_bytes() == expected for r in results)
+    # Far more threads asked for than descriptors allow, the second time over earlier pages:
+    # the engine starts only as many as its descriptors hold.
+    for jobs in (2, 500):
+        results = parsetta.convert_files(paths, tmp_path / "out", to="text", jobs=jobs)
+        assert [r.outcome for r in results] == [parsetta.Outcome.DONE] * 300, jobs
+        assert all(r.output.read_bytes() == expected for r in results)
 
 
 def test_nothing_to_convert_gives_no_result(tmp_path: pathlib.Path) -> None:
@@ -175,6 +180,47 @@ def test_other_spellings_of_one_output_are_refused(
 
     O = parsetta.Outcome
     assert [r.outcome for r in results] == [O.DONE, O.REPLACES_INPUT]
-    assert results[1].detail == f"already the output of {first}"
+    second_page = second.rsplit(".", 1)[0] + ".html"
+    assert results[1].detail == f"{second_page} is already the output of {first}"
     page = pathlib.Path(first).with_suffix(".html")
     assert page.read_bytes() == parsetta.convert(documents["bare"])
+
+
+def test_folders_are_walked_and_mirrored_as_trd2html_does(
+    documents: Dict[str, bytes], trd2html: Trd2Html, tmp_path: pathlib.Path
+) -> None:
+    archive = tmp_path / "archive"
+    (archive / "1370").mkdir(parents=True)
+    (archive / "b.trd").write_bytes(documents["sample"])
+    (archive / "1370" / "NOWRUZ.TRD").write_bytes(documents["styles"])
+    (archive / "1370" / "broken.trd").write_bytes(b"not a document")
+    (archive / "1370" / "notes.txt").write_bytes(b"not a document either")
+    (archive / "away").symlink_to("1370")  # a link to a folder of the tree is not followed
+    (tmp_path / "empty").mkdir()
+    arguments = [archive, tmp_path / "empty", archive / "b.trd"]
+
+    ran = trd2html.run(["-d", tmp_path / "theirs", *arguments], tmp_path)
+    results = parsetta.convert_files(arguments, tmp_path / "ours")
+
+    def pages(root: pathlib.Path) -> Dict[str, bytes]:
+        return {str(p.relative_to(root)): p.read_bytes() for p in root.rglob("*") if p.is_file()}
+
+    assert pages(tmp_path / "ours") == pages(tmp_path / "theirs")
+    assert sorted(pages(tmp_path / "ours")) == ["1370/NOWRUZ.html", "b.html"]
+    O = parsetta.Outcome
+    assert [(pathlib.Path(r.path).relative_to(tmp_path), r.outcome) for r in results] == [
+        (pathlib.Path("empty"), O.TRD_OPEN_FAILED),
+        (pathlib.Path("archive/1370/NOWRUZ.TRD"), O.DONE),
+        (pathlib.Path("archive/1370/broken.trd"), O.NOT_TOVAREL),
+        (pathlib.Path("archive/b.trd"), O.DONE),
+        (pathlib.Path("archive/b.trd"), O.REPLACES_INPUT),
+    ]
+    # trd2html's lines, word for word, from the results (trd2html writes them as documents
+    # finish, the results come in the order of the plan).
+    lines = []
+    for r in results:
+        said = r.detail if r.path.endswith("empty") or r.outcome == O.REPLACES_INPUT else r.status
+        if not r.ok:
+            lines.append(f"trd2html: {r.path}: {said}".replace("/ours/", "/theirs/"))
+    assert sorted(ran.stderr.decode().splitlines()) == sorted(lines)
+    assert ran.returncode == 1

@@ -3,7 +3,9 @@ warns and still gives its text."""
 
 from __future__ import annotations
 
+import errno
 import mmap
+import os
 import pathlib
 import pickle
 import warnings
@@ -47,14 +49,14 @@ CASES = {
         None,
         parsetta.TooLargeError,
         parsetta.Outcome.TOO_LARGE,
-        "TRD-file is too large!\r\n",
+        "TRD-file is too large!",
     ),
     "template without the marker": (
         lambda docs, _: docs["bare"],
         "<html><!- farsi -></html>".replace("farsi", "persian"),
         parsetta.NoMarkerError,
         parsetta.Outcome.NO_MARKER,
-        "HTM-file has no <!- farsi -> marker!\r\n",
+        "HTM-file has no <!- farsi -> marker!",
     ),
 }
 
@@ -78,7 +80,7 @@ def test_each_failure_raises_its_error_with_the_exact_status(
         assert isinstance(raised.value, parsetta.ConversionError), name
         assert raised.value.outcome is outcome, name
         assert raised.value.status == status, name
-        assert str(raised.value) == status.rstrip("\r\n"), name
+        assert str(raised.value) == status, name
         assert raised.value.path is None and raised.value.detail == "", name
 
 
@@ -96,10 +98,22 @@ def test_errors_survive_pickling() -> None:
     assert type(copy) is parsetta.FileError
     assert (copy.outcome, copy.status, copy.detail, copy.path, str(copy)) == (
         parsetta.Outcome.OUT_WRITE_FAILED,
-        "Failed to write OUT-file!\r\n",
+        "Failed to write OUT-file!",
         "disk full",
         "a/b.trd",
         "a/b.trd: Failed to write OUT-file! (disk full)",
+    )
+    # One with the system's error stays the OSError subclass of that error.
+    missing = parsetta._errors.error_for(
+        parsetta.Outcome.TRD_OPEN_FAILED, os.strerror(errno.ENOENT), "a.trd", errno.ENOENT, "a.trd"
+    )
+    copy = pickle.loads(pickle.dumps(missing))
+    assert type(copy) is type(missing) and isinstance(copy, FileNotFoundError)
+    assert (copy.errno, copy.strerror, copy.filename, str(copy)) == (
+        errno.ENOENT,
+        os.strerror(errno.ENOENT),
+        "a.trd",
+        "a.trd: Failed to open TRD-file! (No such file or directory)",
     )
 
 
@@ -109,12 +123,14 @@ def test_every_outcome_but_done_has_a_status_and_an_error_class() -> None:
         if outcome is parsetta.Outcome.DONE:
             continue
         error = parsetta.ConversionError(outcome)
-        assert error.status and str(error), outcome
+        # One form for every status: the line trd2html prints, without CR LF.
+        assert error.status and error.status == str(error), outcome
+        assert "\r" not in error.status and "\n" not in error.status, outcome
         classes[outcome.name] = type(parsetta._errors.error_for(outcome))
     assert classes["UNEXPECTED"] is parsetta.ConversionError
     assert classes["HTM_AND_OUT_OPEN_FAILED"] is parsetta.FileError
     two_lines = parsetta.ConversionError(parsetta.Outcome.HTM_AND_OUT_OPEN_FAILED)
-    assert str(two_lines) == "Failed to open HTM-file! Failed to open OUT-file!"
+    assert two_lines.status == "Failed to open HTM-file! Failed to open OUT-file!"
 
 
 def test_a_document_cut_short_warns_and_gives_what_trd2html_gives(

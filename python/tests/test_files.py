@@ -3,6 +3,7 @@ an earlier output as it was."""
 
 from __future__ import annotations
 
+import errno
 import os
 import pathlib
 from typing import Callable, Dict, List
@@ -121,6 +122,114 @@ def test_a_failure_raises_its_error_and_changes_no_file(
         return
     reported = trd2html.run(args, tmp_path).stderr.decode()
     assert f"{raised.value.status.strip()}" in reported, reported
+
+
+# A failure about a file, as in FAILURES: the OSError subclass it also is (None: only OSError),
+# the system's error number (None where the system gave none) and which file it is about.
+OS_ERRORS = {
+    "document missing": ("missing.trd", "out.html", None, FileNotFoundError, errno.ENOENT,
+                         "missing.trd"),
+    "document is a folder": ("folder", "out.html", None, IsADirectoryError, errno.EISDIR,
+                             "folder"),
+    "template missing": ("good.trd", "out.html", "missing.htm", FileNotFoundError, errno.ENOENT,
+                         "missing.htm"),
+    "template is a folder": ("good.trd", "out.html", "folder", IsADirectoryError, errno.EISDIR,
+                             "folder"),
+    "output in a missing folder": ("good.trd", "nowhere/out.html", None, FileNotFoundError,
+                                   errno.ENOENT, "nowhere/out.html"),
+    "output is a folder": ("good.trd", "folder", None, None, None, "folder"),
+    "output replaces the document": ("good.trd", "good.trd", None, None, None, "good.trd"),
+}
+
+
+@pytest.mark.parametrize("case", OS_ERRORS)
+def test_a_file_error_is_the_oserror_of_the_systems_error(
+    documents: Dict[str, bytes], tmp_path: pathlib.Path, case: str
+) -> None:
+    document, output, template, kind, number, about = OS_ERRORS[case]
+    (tmp_path / "folder").mkdir()
+    (tmp_path / "good.trd").write_bytes(documents["sample"])
+    with pytest.raises(kind or OSError) as raised:
+        parsetta.convert_file(
+            tmp_path / document,
+            tmp_path / output,
+            template=None if template is None else tmp_path / template,
+        )
+    error = raised.value
+    assert isinstance(error, parsetta.FileError)
+    assert (error.errno, error.filename) == (number, str(tmp_path / about))
+    if number is not None:
+        # The reason the status leaves out, as OSError gives it.
+        assert error.strerror == error.detail == os.strerror(number)
+        assert str(error) == f"{tmp_path / document}: {error.status} ({error.detail})"
+    else:
+        assert error.strerror is None and type(error) is parsetta.FileError
+
+
+def test_a_batchs_results_give_the_same_errors(
+    documents: Dict[str, bytes], tmp_path: pathlib.Path
+) -> None:
+    (tmp_path / "good.trd").write_bytes(documents["sample"])
+    # (A folder is no document for convert_files: it stands for its tree, as for trd2html.)
+    missing, below_a_file = tmp_path / "missing.trd", tmp_path / "good.trd" / "x.trd"
+    results = parsetta.convert_files([missing, below_a_file], tmp_path / "out")
+    assert [(r.errno, r.filename) for r in results] == [
+        (errno.ENOENT, str(missing)),
+        (errno.ENOTDIR, str(below_a_file)),
+    ]
+    assert isinstance(results[0].error, FileNotFoundError)
+    assert isinstance(results[1].error, NotADirectoryError)
+    assert results[0].detail == results[0].error.detail == os.strerror(errno.ENOENT)
+    # A template that cannot be read is the template's error.
+    page = tmp_path / "missing.htm"
+    (result,) = parsetta.convert_files([tmp_path / "good.trd"], tmp_path / "out", template=page)
+    assert (result.outcome, result.errno, result.filename) == (
+        parsetta.Outcome.HTM_OPEN_FAILED,
+        errno.ENOENT,
+        str(page),
+    )
+    assert isinstance(result.error, FileNotFoundError) and result.error.filename == str(page)
+
+
+def test_a_template_file_may_be_given_to_the_conversions_in_memory(
+    documents: Dict[str, bytes], trd2html: Trd2Html, tmp_path: pathlib.Path
+) -> None:
+    # In its own encoding, which only the file keeps: its bytes are copied as they are.
+    page = tmp_path / "page.htm"
+    page.write_bytes("<html><body>caf\u00e9\n<!- farsi ->\n</body></html>\n".encode("latin-1"))
+    expected = trd2html.output(documents["styles"], ["-t", str(page)], tmp_path)
+    for form in (page, _BytesPath(os.fsencode(page))):
+        assert parsetta.convert(documents["styles"], template=form) == expected
+        text = parsetta.to_html(documents["styles"], template=form)
+        assert text.encode("utf-8", "surrogateescape") == expected
+
+    # What cannot be read is the template's FileError, at once (a named pipe is not waited on).
+    os.mkfifo(tmp_path / "pipe.htm")
+    unreadable = {
+        "missing.htm": (FileNotFoundError, errno.ENOENT),
+        "folder": (IsADirectoryError, errno.EISDIR),
+        "pipe.htm": (parsetta.FileError, None),
+    }
+    (tmp_path / "folder").mkdir()
+    for name, (kind, number) in unreadable.items():
+        with pytest.raises(kind) as raised:
+            parsetta.to_html(documents["styles"], template=tmp_path / name)
+        error = raised.value
+        assert isinstance(error, parsetta.FileError), name
+        assert error.outcome is parsetta.Outcome.HTM_OPEN_FAILED, name
+        assert (error.errno, error.filename, error.path) == (number, str(tmp_path / name), None)
+    with pytest.raises(ValueError, match="HTML output only"):
+        parsetta.convert(documents["styles"], to="text", template=page)
+
+
+class _BytesPath:
+    """An os.PathLike that gives bytes."""
+
+    def __init__(self, path: bytes) -> None:
+        self.path = path
+
+    def __fspath__(self) -> bytes:
+        return self.path
 
 
 def test_a_document_cut_short_is_written_with_a_warning_naming_it(

@@ -37,6 +37,9 @@ def folder(
     for name, document in documents.items():
         (tmp_path / "archive" / f"{name}.trd").write_bytes(document)
     (tmp_path / "archive" / "broken.trd").write_bytes(b"not a document")
+    # As real archives hold them: a subfolder, and a name in capitals from DOS.
+    (tmp_path / "archive" / "1370").mkdir()
+    (tmp_path / "archive" / "1370" / "NOWRUZ.TRD").write_bytes(documents["sample"])
     return tmp_path
 
 
@@ -61,6 +64,8 @@ def test_a_folder_to_text_files_in_groups(
         written = folder / "archive" / f"{name}.txt"
         assert written.read_bytes() == parsetta.convert(document, to="text")
     assert not (folder / "archive" / "broken.txt").exists()
+    nowruz = folder / "archive" / "1370" / "NOWRUZ.txt"
+    assert nowruz.read_bytes() == parsetta.convert(documents["sample"], to="text")
 
 
 def test_a_document_to_html_with_a_template(

@@ -128,20 +128,22 @@ const CLI::Validator FormatName(
     },
     "");
 
+const std::string DigitsWords = "a choice of digits (" + InWords(DigitsNames(), "or") + ")";
+
 const CLI::Validator DigitsName(
     [](const std::string& name) {
-        return parsetta::FindDigits(name)
-                   ? std::string()
-                   : name + " is not a choice of digits (" + InWords(DigitsNames(), "or") + ")";
+        return parsetta::FindDigits(name) ? std::string() : name + " is not " + DigitsWords;
     },
     "");
+
+const std::string PlainEncodingWords =
+    "a code page of plain runs (" + InWords(PlainEncodingNames(), "or") + ")";
 
 // A code page by any of the names Python's codecs and iconv know it by.
 const CLI::Validator PlainEncodingName(
     [](const std::string& name) {
         return parsetta::FindPlainEncoding(name) ? std::string()
-                                                 : name + " is not a code page of plain runs (" +
-                                                       InWords(PlainEncodingNames(), "or") + ")";
+                                                 : name + " is not " + PlainEncodingWords;
     },
     "");
 
@@ -201,6 +203,7 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
             {"--template", "a template FILE"}, {"--output", "a FILE, or - for standard output"},
             {"--output-dir", "a folder DIR"},  {"--to", FormatWords},
             {"--font", "a font NAME"},         {"--jobs", JobsWords},
+            {"--digits", DigitsWords},         {"--plain-encoding", PlainEncodingWords},
         };
         return UsageMessage(*parser, error, takes);
     });

@@ -10,59 +10,85 @@ constexpr std::size_t BarWidth = 30;
 // Redrawing for every one of thousands of small documents would cost more than converting them.
 constexpr auto RedrawInterval = std::chrono::milliseconds(50);
 
+// The lines trd2html writes of one finished document: its failure, or its warnings.
+std::string LinesOf(const parsetta::TDocumentTask& task, const parsetta::TDocumentResult& result) {
+    const std::string document = ShownName(task.Document);
+    std::string lines;
+    if (result.Converted()) {
+        if (result.Job.CutShort) {
+            lines += "trd2html: warning: " + document +
+                     ": the document was cut short; its last paragraph ends where the file ends\n";
+        }
+        if (!result.FolderNotFlushed.empty()) {
+            lines += "trd2html: warning: " + document +
+                     ": the output is in place, but its folder could not be flushed to the disk (" +
+                     result.FolderNotFlushed + ")\n";
+        }
+        return lines;
+    }
+    // A document whose output an earlier one already writes was never converted.
+    std::string reason = result.Ran ? parsetta::StatusLine(result.Job.Outcome)
+                                    : ShownName(task.OutFile) + " is already the output of " +
+                                          ShownName(task.ConflictsWith);
+    if (!result.Detail.empty()) {
+        reason += " (" + result.Detail + ")";
+    }
+    return "trd2html: " + document + ": " + reason + "\n";
+}
+
 } // namespace
 
 TProgressReport::TProgressReport(std::FILE* out, std::size_t total, bool drawBar, bool summary)
-    : Out(out), Total(total), ShowsBar(drawBar), ShowsSummary(summary),
+    : Out(out), Total(total), ShowsBar(drawBar), ShowsSummary(summary), HeldLines(total),
       Start(std::chrono::steady_clock::now()) {
     if (ShowsBar) {
         DrawBar();
     }
 }
 
-void TProgressReport::DocumentDone(const parsetta::TDocumentTask& task,
+void TProgressReport::DocumentDone(std::size_t index, const parsetta::TDocumentTask& task,
                                    const parsetta::TDocumentResult& result) {
-    const std::string& document = task.Document;
     if (result.Converted()) {
         ++Converted;
-        if (result.Job.CutShort) {
-            ClearBar();
-            std::fprintf(Out,
-                         "trd2html: warning: %s: the document was cut short; its last paragraph "
-                         "ends where the file ends\n",
-                         ShownName(document).c_str());
-        }
-        if (!result.FolderNotFlushed.empty()) {
-            ClearBar();
-            std::fprintf(Out,
-                         "trd2html: warning: %s: the output is in place, but its folder could "
-                         "not be flushed to the disk (%s)\n",
-                         ShownName(document).c_str(), result.FolderNotFlushed.c_str());
-        }
+        CutShort += result.Job.CutShort ? 1 : 0;
     } else {
         ++Failed;
-        ClearBar();
-        // A document whose output an earlier one already writes was never converted.
-        std::string reason = result.Ran ? parsetta::StatusLine(result.Job.Outcome)
-                                        : ShownName(task.OutFile) + " is already the output of " +
-                                              ShownName(task.ConflictsWith);
-        if (!result.Detail.empty()) {
-            reason += " (" + result.Detail + ")";
-        }
-        std::fprintf(Out, "trd2html: %s: %s\n", ShownName(document).c_str(), reason.c_str());
     }
+    HeldLines[index] = LinesOf(task, result);
+    WriteReadyLines();
     if (ShowsBar &&
         (!BarOnScreen || std::chrono::steady_clock::now() - LastDraw >= RedrawInterval)) {
         DrawBar();
     }
 }
 
+void TProgressReport::WriteReadyLines() {
+    for (; NextToWrite < HeldLines.size() && HeldLines[NextToWrite]; ++NextToWrite) {
+        std::string& lines = *HeldLines[NextToWrite];
+        if (!lines.empty()) {
+            ClearBar();
+            std::fputs(lines.c_str(), Out);
+        }
+        // Written lines are no longer held.
+        lines = std::string();
+    }
+}
+
 void TProgressReport::Finish() {
+    // Documents a stopped batch never finished hold back no one's lines.
+    for (; NextToWrite < HeldLines.size(); ++NextToWrite) {
+        if (HeldLines[NextToWrite]) {
+            ClearBar();
+            std::fputs(HeldLines[NextToWrite]->c_str(), Out);
+        }
+    }
     ClearBar();
     if (ShowsSummary) {
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - Start;
-        std::fprintf(Out, "trd2html: %zu converted, %zu failed in %.2f s\n", Converted, Failed,
-                     elapsed.count());
+        const std::string cutShort =
+            CutShort == 0 ? std::string() : " (" + std::to_string(CutShort) + " cut short)";
+        std::fprintf(Out, "trd2html: %zu converted%s, %zu failed in %.2f s\n", Converted,
+                     cutShort.c_str(), Failed, elapsed.count());
     }
     std::fflush(Out);
 }

@@ -61,10 +61,11 @@ TExitStatus RunTrd2Html(const TCliOptions& options) {
     TProgressReport report(stderr, tasks.size(), drawBar, !options.Quiet);
     // A run that is ended by a signal leaves no temporary page behind.
     parsetta::RemoveTemporariesOnSignals();
-    parsetta::RunBatch(
-        tasks, batch,
-        [&report](std::size_t, const parsetta::TDocumentTask& task,
-                  const parsetta::TDocumentResult& result) { report.DocumentDone(task, result); });
+    parsetta::RunBatch(tasks, batch,
+                       [&report](std::size_t index, const parsetta::TDocumentTask& task,
+                                 const parsetta::TDocumentResult& result) {
+                           report.DocumentDone(index, task, result);
+                       });
     report.Finish();
     return report.FailedCount() == 0 && plan.FolderProblems.empty() ? ExitAllConverted
                                                                     : ExitSomeFailed;

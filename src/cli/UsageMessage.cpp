@@ -54,11 +54,12 @@ std::string Message(const CLI::App& app, const CLI::Error& error, const TValueWo
     const std::string names = OptionNames(*option);
     // "--jobs: 1 required UINT:UINT in [1 - 1024] missing": the value was left out.
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
-        rest.ends_with(" missing") && !option->get_lnames().empty()) {
-        if (const auto words = takes.find("--" + option->get_lnames().front());
-            words != takes.end()) {
-            return names + ": needs " + words->second;
-        }
+        rest.ends_with(" missing")) {
+        const auto words = option->get_lnames().empty()
+                               ? takes.end()
+                               : takes.find("--" + option->get_lnames().front());
+        return names + ": needs " +
+               (words != takes.end() ? words->second : option->get_option_text());
     }
     return names + ": " + rest;
 }

@@ -12,7 +12,8 @@ class Error;
 } // namespace CLI
 
 // What the value of each option that takes one is, in a message's words, by the option's long
-// name: {"--jobs", "a number of documents (1 to 1024)"}.
+// name: {"--jobs", "a number of documents (1 to 1024)"}. An option without words here is said
+// to need what --help shows after it ("NAME").
 using TValueWords = std::map<std::string, std::string>;
 
 // The message of the parser's `error`, ended by the line that points to --help.

@@ -2,6 +2,7 @@
 // on the number of jobs or on the other documents.
 #include "CliTestSupport.h"
 #include "EngineTestSupport.h"
+#include "TrdBuilder.h"
 #include <parsetta/BuiltInPage.h>
 
 #include <gtest/gtest.h>
@@ -37,14 +38,55 @@ TEST(Trd2HtmlBatch, FailedDocumentsAreNamedAndTheOthersConverted) {
     EXPECT_EQ(ReadFileBytes(dir.Path("last.html")), EngineOutput(last, TestTemplate, {}));
     EXPECT_EQ(ReadFileBytes(dir.Path("broken.html")), "an earlier page");
     EXPECT_FALSE(fs::exists(dir.Path("missing.html")));
-    // One line per failure, in whichever order the jobs finished, then the summary.
-    EXPECT_NE(run.Err.find("trd2html: broken.trd: Input file is not Tovarel file!\n"),
-              std::string::npos)
+    // One line per failure, in the order of the command line, then the summary.
+    EXPECT_EQ(run.Err.rfind("trd2html: broken.trd: Input file is not Tovarel file!\n"
+                            "trd2html: missing.trd: Failed to open TRD-file!\n"
+                            "trd2html: 2 converted, 2 failed in ",
+                            0),
+              0u)
         << run.Err;
-    EXPECT_NE(run.Err.find("trd2html: missing.trd: Failed to open TRD-file!\n"), std::string::npos)
-        << run.Err;
-    EXPECT_NE(run.Err.find("\ntrd2html: 2 converted, 2 failed in "), std::string::npos) << run.Err;
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 3) << run.Err;
+}
+
+// However the jobs finish, each document's lines come in the order of the documents, so that
+// two runs of one archive can be compared line by line.
+TEST(Trd2HtmlBatch, MessagesComeInTheOrderOfTheDocumentsWithAnyJobs) {
+    TTempDir dir;
+    std::vector<std::string> args = {"-j", "8", "-d", "out"};
+    std::string expected;
+    constexpr int Documents = 60;
+    int failed = 0;
+    int cutShort = 0;
+    for (int i = 0; i < Documents; ++i) {
+        const std::string name = "d" + std::to_string(i) + ".trd";
+        args.push_back(name);
+        if (i % 5 == 0) {
+            dir.Write(name, NotADocument);
+            expected += "trd2html: " + name + ": Input file is not Tovarel file!\n";
+            ++failed;
+        } else if (i % 7 == 0) {
+            // Neither a paragraph end nor the end byte after its last words.
+            dir.Write(name, TrdBuilder().Header().Farsi("سلام").TakeBytes());
+            expected += "trd2html: warning: " + name +
+                        ": the document was cut short; its last paragraph ends where the file "
+                        "ends\n";
+            ++cutShort;
+        } else {
+            dir.Write(name, MakeDocument(i % 3));
+        }
+    }
+    expected += "trd2html: " + std::to_string(Documents - failed) + " converted (" +
+                std::to_string(cutShort) + " cut short), " + std::to_string(failed) + " failed in ";
+
+    const TProcessResult first = RunTrd2Html(args, dir.Path(""));
+    const TProcessResult second = RunTrd2Html(args, dir.Path(""));
+    EXPECT_EQ(first.ExitStatus, 1);
+    EXPECT_EQ(first.Err.rfind(expected, 0), 0u) << first.Err;
+    // The same bytes but for the time the run took.
+    const auto withoutTime = [](const std::string& err) {
+        return err.substr(0, err.rfind(" in "));
+    };
+    EXPECT_EQ(withoutTime(first.Err), withoutTime(second.Err));
 }
 
 // Each worker holds temporary pages open: more workers than the open-file limit allows would

@@ -45,7 +45,8 @@ TEST(Trd2HtmlMessages, CutShortDocumentIsConvertedWithAWarningEvenWhenQuiet) {
 
     const TProcessResult run = RunTrd2Html({"-j", "1", "cut.trd", "whole.trd"}, dir.Path(""));
     EXPECT_EQ(run.ExitStatus, 0);
-    EXPECT_EQ(run.Err.rfind(warning + "trd2html: 2 converted, 0 failed in ", 0), 0u) << run.Err;
+    EXPECT_EQ(run.Err.rfind(warning + "trd2html: 2 converted (1 cut short), 0 failed in ", 0), 0u)
+        << run.Err;
     EXPECT_EQ(ReadFileBytes(dir.Path("cut.html")),
               EngineOutput(document, parsetta::BuiltInPage(), {}));
 

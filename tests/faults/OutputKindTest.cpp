@@ -1,6 +1,7 @@
 // Outputs that are not regular files, the permissions a replaced page keeps, and what a failed
 // output says beyond its status.
 #include "StatusTexts.h"
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -201,6 +202,38 @@ TEST(failure_detail, is_empty_where_the_status_says_it_all) {
     fs::permissions(folder.Folder(), fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_EQ(RunInChild(TChildLimits::AsNobody(), [&] { return OutcomeAndDetail(folder); }),
               std::string(Status::OutOpenFailed) + "|");
+    fs::permissions(folder.Folder(), fs::perms::owner_write, fs::perm_options::add);
+    folder.ExpectUntouched();
+}
+
+// The job's outcome and the system's error number, to come back from a child process.
+std::string OutcomeAndError(const parsetta::TFileJob& job) {
+    const parsetta::TFileResult result = parsetta::ConvertFile(job, {});
+    return std::string(parsetta::StatusText(result.Outcome)) + "|" + std::strerror(result.Error);
+}
+
+// Where the detail is empty because the status says it all, the error number still tells a
+// program which failure it was.
+TEST(failure_detail, the_system_error_comes_where_the_status_says_it_all) {
+    const TFaultFolder folder(30000);
+    const auto job = [&folder](const std::string& document, const std::string& page) {
+        return parsetta::TFileJob{document, page, std::nullopt, folder.OutPath};
+    };
+    const std::string missing = folder.Path("missing");
+    EXPECT_EQ(OutcomeAndError(job(missing, folder.TemplatePath)),
+              std::string(Status::TrdOpenFailed) + "|" + std::strerror(ENOENT));
+    EXPECT_EQ(OutcomeAndError(job(folder.Folder(), folder.TemplatePath)),
+              std::string(Status::TrdOpenFailed) + "|" + std::strerror(EISDIR));
+    EXPECT_EQ(OutcomeAndError(job(folder.DocPath, missing)),
+              std::string(Status::HtmOpenFailed) + "|" + std::strerror(ENOENT));
+    // A file that may grow no further, as on a full disk.
+    EXPECT_EQ(RunInChild(TChildLimits::WithRoomFor(1 << 20),
+                         [&] { return OutcomeAndError(job(folder.DocPath, folder.TemplatePath)); }),
+              std::string(Status::OutWriteFailed) + "|" + std::strerror(EFBIG));
+    fs::permissions(folder.Folder(), fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(RunInChild(TChildLimits::AsNobody(),
+                         [&] { return OutcomeAndError(job(folder.DocPath, folder.TemplatePath)); }),
+              std::string(Status::OutOpenFailed) + "|" + std::strerror(EACCES));
     fs::permissions(folder.Folder(), fs::perms::owner_write, fs::perm_options::add);
     folder.ExpectUntouched();
 }

@@ -117,6 +117,27 @@ test('the page as it opens converts as trd2html does without options', async () 
   await closePage(page);
 });
 
+// The choices of format are the engine's table, row for row: a format the table gains without
+// a choice on the page (or a choice it loses) fails here.
+test('the page offers the engine\'s formats, in the table\'s order', async () => {
+  const page = await open(server.url);
+  const { offered, table } = await page.evaluate(async () => {
+    const worker = new Worker(URL.createObjectURL(new Blob([ParsettaWorkerSource], { type: 'text/javascript' })));
+    const { formats } = await new Promise((resolve) => {
+      worker.onmessage = ({ data }) => resolve(data);
+      worker.postMessage({ id: 1, type: 'formats' });
+    });
+    worker.terminate();
+    return {
+      offered: [...document.querySelectorAll('input[name="format"]')].map((radio) => radio.value),
+      table: formats.map(({ name }) => name),
+    };
+  });
+  assert.deepEqual(offered, table);
+  assert.deepEqual(table, ['html', 'text', 'odt', 'docx']);
+  await closePage(page);
+});
+
 // An editable document is zipped by the worker (fflate) and by trd2html (zlib): the containers
 // differ, their parts are the same bytes, in the same order, mimetype first and stored.
 describe('editable documents have trd2html\'s parts, in one zip with the folders kept', () => {

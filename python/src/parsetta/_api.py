@@ -3,13 +3,15 @@ the checks and the template handling that the batch of files shares with them.""
 
 from __future__ import annotations
 
+import errno
 import os
 import pathlib
+import stat
 import warnings
 from typing import TYPE_CHECKING, Optional, Tuple, Union
 
 from . import _parsetta
-from ._errors import CutShortWarning, error_for
+from ._errors import CutShortWarning, FileError, error_for, failed_file
 from ._parsetta import Outcome
 
 if TYPE_CHECKING:
@@ -17,6 +19,8 @@ if TYPE_CHECKING:
 
     # What a path may be: a str, bytes or any os.PathLike of either.
     PathArg = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+    # A template: its text (str, or any buffer in its own encoding) or its file (os.PathLike).
+    TemplateArg = Union[str, Buffer, "os.PathLike[str]", "os.PathLike[bytes]", None]
 
 # The output formats by name, in the order of the core's table ("html" first).
 FORMATS: Tuple[str, ...] = _parsetta.FORMATS
@@ -120,9 +124,41 @@ def template_args(
     return _template_bytes(template), None
 
 
+def _template_error(number: Optional[int], template: str) -> FileError:
+    error = error_for(
+        Outcome.HTM_OPEN_FAILED, "" if number is None else os.strerror(number), None, number,
+        template,
+    )
+    assert isinstance(error, FileError)
+    return error
+
+
+def _template_file(template: PathArg) -> bytes:
+    """The bytes of a template file, read as the file functions read one: only a regular file,
+    opened without waiting (a named pipe that no one writes is refused at once). FileError
+    (HTM_OPEN_FAILED) about the template otherwise."""
+    name = path_bytes(template)
+    shown = os.fsdecode(name)
+    try:
+        descriptor = os.open(name, os.O_RDONLY | os.O_NONBLOCK)
+    except OSError as error:
+        raise _template_error(error.errno, shown) from None
+    try:
+        mode = os.fstat(descriptor).st_mode
+        if stat.S_ISREG(mode):
+            with open(descriptor, "rb", closefd=False) as file:
+                return file.read()
+        number = errno.EISDIR if stat.S_ISDIR(mode) else None
+    except OSError as error:
+        number = error.errno
+    finally:
+        os.close(descriptor)
+    raise _template_error(number, shown)
+
+
 def _convert(
     data: Buffer,
-    template: Union[str, Buffer, None],
+    template: TemplateArg,
     to: str,
     numbers: Optional[bool],
     farsi_yeh: bool,
@@ -137,8 +173,9 @@ def _convert(
     options = native_options(
         to, template, numbers, farsi_yeh, font_sizes, escape_plain, font, digits, plain_encoding
     )
+    text = _template_file(template) if isinstance(template, os.PathLike) else template
     outcome, cut_short, output, detail = _parsetta.convert(
-        data, _template_bytes(template), options, decode
+        data, _template_bytes(text), options, decode
     )
     if outcome != Outcome.DONE:
         raise error_for(outcome, detail)
@@ -182,7 +219,7 @@ def to_text(
 def to_html(
     data: Buffer,
     *,
-    template: Union[str, Buffer, None] = None,
+    template: TemplateArg = None,
     numbers: Optional[bool] = None,
     farsi_yeh: bool = False,
     font_sizes: bool = False,
@@ -193,7 +230,8 @@ def to_html(
     """The HTML page of the document in ``data``, as ``trd2html`` writes it.
 
     ``template`` is the page's whole text holding the marker ``<!- farsi ->`` (any letter
-    case): a str (written as UTF-8) or bytes in the template's own encoding; None is the
+    case): a str (written as UTF-8) or bytes in the template's own encoding, or, as an
+    os.PathLike (``pathlib.Path("page.htm")``), a template file read as it is; None is the
     built-in UTF-8 Persian page. ``numbers`` puts a number before each paragraph (else
     ``<p>``; None: the format's own default, numbers in HTML), ``farsi_yeh`` gives the Farsi
     YEH, ``font_sizes`` keeps the documents' font sizes, ``escape_plain`` writes & < > " of
@@ -205,9 +243,10 @@ def to_html(
     and ``page.encode("utf-8", "surrogateescape")`` gives back exactly the bytes of
     ``convert(data, ...)``. Use :func:`convert` to get the bytes themselves.
 
-    Raises NotTovarelError, TooLargeError, NoMarkerError (subclasses of ConversionError), and
-    ValueError for a str template holding a lone surrogate (give bytes for a template that is
-    not UTF-8); warns with CutShortWarning when the document was cut short.
+    Raises NotTovarelError, TooLargeError, NoMarkerError (subclasses of ConversionError),
+    FileError when a template file cannot be read, and ValueError for a str template holding a
+    lone surrogate (give bytes for a template that is not UTF-8); warns with CutShortWarning
+    when the document was cut short.
     """
     page = _convert(
         data,
@@ -230,7 +269,7 @@ def convert(
     data: Buffer,
     *,
     to: str = "html",
-    template: Union[str, Buffer, None] = None,
+    template: TemplateArg = None,
     numbers: Optional[bool] = None,
     farsi_yeh: bool = False,
     font_sizes: bool = False,
@@ -253,7 +292,8 @@ def convert(
 
     Raises ValueError for an unknown format or a str argument holding a lone surrogate (which
     is no character: os.fsdecode gives them for bytes that are not UTF-8), ConversionError's
-    subclasses for a document that cannot be converted; warns with CutShortWarning when the document was cut short.
+    subclasses for a document that cannot be converted (FileError for a template file that
+    cannot be read); warns with CutShortWarning when the document was cut short.
     """
     output = _convert(
         data,
@@ -308,11 +348,13 @@ def convert_file(
     document = path_bytes(path)
     target = _parsetta.output_path_for(document, to) if output is None else path_bytes(output)
     template_text, template_path = template_args(template)
-    outcome, cut_short, detail = _parsetta.convert_file(
+    outcome, cut_short, detail, number = _parsetta.convert_file(
         document, target, template_text, template_path, options
     )
     shown = os.fsdecode(document)
     if outcome != Outcome.DONE:
-        raise error_for(outcome, detail, shown)
+        template_file = None if template_path is None else os.fsdecode(template_path)
+        filename = failed_file(outcome, shown, template_file, os.fsdecode(target))
+        raise error_for(outcome, detail, shown, number, filename)
     _warn_if_cut_short(cut_short, shown, stacklevel=3)
     return pathlib.Path(os.fsdecode(target))

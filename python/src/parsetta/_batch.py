@@ -1,28 +1,24 @@
-"""Many documents to files at once, their pages committed in groups: one flush to the disk per
-group instead of one per page, as trd2html does with several documents."""
+"""Many documents and folders to files at once, planned and converted by the engine's batch, as
+trd2html converts them: the pages committed in groups, one flush to the disk per group instead
+of one per page."""
 
 from __future__ import annotations
 
 import dataclasses
 import os
 import pathlib
-import resource
 from concurrent.futures import ThreadPoolExecutor, wait
-from typing import TYPE_CHECKING, Dict, Iterable, List, Optional, Tuple, Union
+from typing import TYPE_CHECKING, Iterable, List, Optional, Union
 
 from . import _parsetta
 from ._api import native_options, path_bytes, template_args
-from ._errors import ConversionError, error_for
-from ._parsetta import Outcome, status_text
+from ._errors import ConversionError, error_for, failed_file
+from ._parsetta import Outcome, status_line
 
 if TYPE_CHECKING:
     from ._api import PathArg
 
-# The most pages of one group, as the engine's own limit; fewer when descriptors are short.
-_GROUP_PAGES = 256
-# Descriptors kept free of temporary pages for everything else the process opens.
-_RESERVED_DESCRIPTORS = 64
-# How long the caller's thread waits for a chunk before it looks for a Ctrl-C that reached it
+# How long the caller's thread waits for the batch before it looks for a Ctrl-C that reached it
 # just before the wait began, or reached another thread: neither wakes the wait.
 _INTERRUPT_CHECK_SECONDS = 0.1
 
@@ -35,7 +31,9 @@ class Result:
     goes (written when ``ok``; otherwise an earlier file there is left as it was), ``outcome``
     the :class:`Outcome`, ``cut_short`` whether the document ended before its end mark (it was
     converted all the same), ``detail`` what the status alone does not say (the system's
-    reason), or ``""``.
+    reason), or ``""``. A failure about a file has the :class:`FileError`'s ``errno`` (the
+    system's error number where it gave one) and ``filename`` (the document, the template or
+    the output); both are None otherwise.
     """
 
     path: str
@@ -43,6 +41,8 @@ class Result:
     outcome: Outcome
     cut_short: bool
     detail: str
+    errno: Optional[int] = None
+    filename: Optional[str] = None
 
     @property
     def ok(self) -> bool:
@@ -51,25 +51,16 @@ class Result:
 
     @property
     def status(self) -> str:
-        """The exact status text, as trd2html reports it (``"   DONE!"`` when ``ok``)."""
-        return status_text(self.outcome)
+        """The status text as trd2html prints it, as :class:`ConversionError`'s (``"DONE!"``
+        when ``ok``)."""
+        return status_line(self.outcome)
 
     @property
     def error(self) -> Optional[ConversionError]:
         """The exception :func:`convert_file` would have raised, or None when ``ok``."""
         if self.ok:
             return None
-        return error_for(self.outcome, self.detail, self.path)
-
-
-def _pages_per_group(jobs: int) -> int:
-    # Each page of a group holds an open temporary file until the group is committed: the
-    # groups of all threads stay within the process's descriptors.
-    soft, _ = resource.getrlimit(resource.RLIMIT_NOFILE)
-    if soft == resource.RLIM_INFINITY:
-        return _GROUP_PAGES
-    spare = soft - _RESERVED_DESCRIPTORS if soft > 2 * _RESERVED_DESCRIPTORS else soft // 2
-    return max(1, min(_GROUP_PAGES, (spare - jobs) // jobs))
+        return error_for(self.outcome, self.detail, self.path, self.errno, self.filename)
 
 
 def convert_files(
@@ -90,11 +81,19 @@ def convert_files(
     """Converts every document in ``paths`` to a file, as ``trd2html [-d output_dir] PATHS...``
     does, and returns one :class:`Result` per document, in the order given.
 
-    Each output is named as :func:`convert_file` names it, next to its document, or in
-    ``output_dir`` (created when missing) with ``output_dir`` given. A document whose output an
-    earlier one of the list already writes is not converted (its outcome is
-    ``REPLACES_INPUT``, with the earlier document named in ``detail``). The options are those of
-    :func:`convert_file`; ``jobs`` is how many threads convert at once (None: one per core).
+    A path that names a folder stands for every document of its tree, as for trd2html: the
+    files whose names end in ``.trd`` in any letter case, sorted by the bytes of their names
+    within each folder, links to folders inside the tree not followed. Each output is named as
+    :func:`convert_file` names it, next to its document, or in ``output_dir`` (created when
+    missing) with ``output_dir`` given, a folder's tree mirrored below it. A document whose
+    output an earlier one already writes (by any spelling of its path, or in another letter case
+    where the folder ignores case) is not converted: its outcome is ``REPLACES_INPUT`` and its
+    ``detail`` trd2html's words (``"out/a.html is already the output of a/a.trd"``). A folder
+    that cannot be read, or whose tree holds no document, gives a result of its own before the
+    documents' (``TRD_OPEN_FAILED``, the folder's path as ``path`` and ``output``, trd2html's
+    reason as ``detail``). The options are those of :func:`convert_file`; ``jobs`` is how many
+    documents are converted at once (None: one per core), fewer where the process's limit of
+    open files or of address space would not hold them.
 
     The pages are written in groups that are flushed to the disk together and then renamed into
     place, which makes a batch of small documents several times faster than one
@@ -115,86 +114,53 @@ def convert_files(
     options = native_options(
         to, template, numbers, farsi_yeh, font_sizes, escape_plain, font, digits, plain_encoding
     )
-    documents = [path_bytes(path) for path in paths]
+    arguments = [path_bytes(path) for path in paths]
     folder = None if output_dir is None else path_bytes(output_dir)
     template_text, template_path = template_args(template)
     if folder is not None:
         os.makedirs(folder, exist_ok=True)
-    outputs = [_output_for(document, folder, to) for document in documents]
-
-    results: List[Optional[Result]] = [None] * len(documents)
-    to_convert: List[int] = []
-    writers: Dict[bytes, int] = {}
-    same_file = _SameFileKeys()
-    for index, (document, output) in enumerate(zip(documents, outputs)):
-        earlier = writers.setdefault(same_file.of(output), index)
-        if earlier == index:
-            to_convert.append(index)
-        else:
-            detail = f"already the output of {os.fsdecode(documents[earlier])}"
-            results[index] = _result(document, output, (Outcome.REPLACES_INPUT, False, detail))
-
     threads = max(1, os.cpu_count() or 1) if jobs is None else max(1, jobs)
-    size = _pages_per_group(threads)
-    if to_convert:
-        size = min(size, -(-len(to_convert) // threads))
-    chunks = [to_convert[start : start + size] for start in range(0, len(to_convert), size)]
 
+    # The batch runs on a thread of its own, so that this one sees Ctrl-C: the engine's threads
+    # are not Python's and never look for it.
     stop = _parsetta.StopRequest()
-
-    def convert_chunk(chunk: List[int]) -> List[Tuple[Outcome, bool, str]]:
-        done: List[Tuple[Outcome, bool, str]] = []
-        # A group may be committed before the chunk's end (its bytes or its age): the rest
-        # goes into the next one.
-        while len(done) < len(chunk) and not stop.is_set():
-            rest = chunk[len(done) :]
-            done += _parsetta.convert_group(
-                [documents[i] for i in rest],
-                [outputs[i] for i in rest],
-                template_text,
-                template_path,
-                options,
-                stop,
-            )
-        return done
-
-    pool = ThreadPoolExecutor(min(threads, max(1, len(chunks))))
+    pool = ThreadPoolExecutor(1)
     try:
-        futures = [pool.submit(convert_chunk, chunk) for chunk in chunks]
-        for chunk, future in zip(chunks, futures):
-            while not future.done():
-                wait([future], timeout=_INTERRUPT_CHECK_SECONDS)
-            for index, outcome in zip(chunk, future.result()):
-                results[index] = _result(documents[index], outputs[index], outcome)
+        batch = pool.submit(
+            _parsetta.convert_batch,
+            arguments,
+            folder,
+            template_text,
+            template_path,
+            options,
+            threads,
+            stop,
+        )
+        while not batch.done():
+            wait([batch], timeout=_INTERRUPT_CHECK_SECONDS)
+        problems, documents = batch.result()
     except BaseException:
-        # Ctrl-C (or any failure): no chunk or page starts, the running pages end and their
-        # groups are discarded, so the exception reaches the caller once no thread writes.
+        # Ctrl-C (or any failure): no document starts, the pages not in place are discarded,
+        # and the exception reaches the caller once no thread of the batch writes.
         stop.set()
         raise
     finally:
-        pool.shutdown(cancel_futures=True)
-    return [result for result in results if result is not None]
+        pool.shutdown()
 
-
-def _output_for(document: bytes, folder: Optional[bytes], to: str) -> bytes:
-    output = _parsetta.output_path_for(document, to)
-    return output if folder is None else os.path.join(folder, os.path.basename(output))
-
-
-def _result(document: bytes, output: bytes, outcome: Tuple[Outcome, bool, str]) -> Result:
-    return Result(os.fsdecode(document), pathlib.Path(os.fsdecode(output)), *outcome)
-
-
-class _SameFileKeys:
-    """The name under which two spellings of one output compare equal ("a/../x.html",
-    "./x.html"): its folder resolved (once per folder), then its own name. An output that is a
-    link is replaced by its name, never written through, so its name is the output."""
-
-    def __init__(self) -> None:
-        self._folders: Dict[bytes, bytes] = {}
-
-    def of(self, output: bytes) -> bytes:
-        folder, name = os.path.split(output)
-        if folder not in self._folders:
-            self._folders[folder] = os.path.realpath(folder or b".")
-        return os.path.join(self._folders[folder], name)
+    shown_template = None if template_path is None else os.fsdecode(template_path)
+    results = [
+        Result(os.fsdecode(path), pathlib.Path(os.fsdecode(path)), Outcome.TRD_OPEN_FAILED,
+               False, what)
+        for path, what in problems
+    ]
+    for document, output, outcome, earlier in documents:
+        shown, shown_output = os.fsdecode(document), os.fsdecode(output)
+        if earlier is not None:
+            # Not converted: its output is an earlier document's, as trd2html reports it.
+            detail = f"{shown_output} is already the output of {os.fsdecode(earlier)}"
+            results.append(Result(shown, pathlib.Path(shown_output), Outcome.REPLACES_INPUT,
+                                  False, detail))
+            continue
+        filename = failed_file(outcome[0], shown, shown_template, shown_output)
+        results.append(Result(shown, pathlib.Path(shown_output), *outcome, filename))
+    return results

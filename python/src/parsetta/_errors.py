@@ -2,19 +2,21 @@
 
 from __future__ import annotations
 
-from typing import Optional, Tuple
+import os
+from typing import Any, Callable, Dict, Optional, Tuple, cast
 
-from ._parsetta import FORMAT_LIMITS, Outcome, status_line, status_text
+from ._parsetta import FORMAT_LIMITS, Outcome, status_line
 
 
 class ConversionError(Exception):
     """A document could not be converted.
 
-    ``outcome`` is the :class:`Outcome`, ``status`` its exact status text as ``trd2html``
-    prints it (``"Input file is not Tovarel file!"``, ``"Failed to open TRD-file!\\r\\n"``),
-    ``detail`` what the status alone does not say (the system's reason when a file could not be
-    written, otherwise ``""``), ``path`` the document's path for :func:`parsetta.convert_file`
-    (``None`` for bytes in memory).
+    ``outcome`` is the :class:`Outcome`, ``status`` its status text as ``trd2html`` prints it,
+    the same form for every outcome: one line, without the CR LF that ends some of them, the
+    two lines of HTM_AND_OUT_OPEN_FAILED joined by a space (``"Input file is not Tovarel
+    file!"``, ``"Failed to open TRD-file!"``). ``detail`` is what the status alone does not say
+    (the system's reason when a file could not be read or written, otherwise ``""``), ``path``
+    the document's path for :func:`parsetta.convert_file` (``None`` for bytes in memory).
     """
 
     outcome: Outcome
@@ -24,17 +26,17 @@ class ConversionError(Exception):
 
     def __init__(self, outcome: Outcome, detail: str = "", path: Optional[str] = None) -> None:
         self.outcome = outcome
-        self.status = status_text(outcome)
+        self.status = status_line(outcome)
         self.detail = detail
         self.path = path
-        message = status_line(outcome)
+        message = self.status
         if detail:
             message += f" ({detail})"
         if path is not None:
             message = f"{path}: {message}"
         super().__init__(message)
 
-    def __reduce__(self) -> Tuple[type, Tuple[Outcome, str, Optional[str]]]:
+    def __reduce__(self) -> Tuple[Callable[..., ConversionError], Tuple[Any, ...]]:
         # So that the error crosses process boundaries (multiprocessing, concurrent.futures).
         return (type(self), (self.outcome, self.detail, self.path))
 
@@ -54,11 +56,43 @@ class NoMarkerError(ConversionError):
     """The HTML template holds no ``<!- farsi ->`` marker (in any letter case)."""
 
 
-class FileError(ConversionError):
+class FileError(ConversionError, OSError):
     """A file could not be read or written: the document or the template cannot be read, the
     output cannot be created or written, or the output would replace the document or the
     template (or, in :func:`parsetta.convert_files`, an earlier document's output). An earlier
-    output is left exactly as it was."""
+    output is left exactly as it was.
+
+    It is also an OSError: ``filename`` is the file it is about (the document, the template or
+    the output), ``errno`` and ``strerror`` the system's error where it gave one (None
+    otherwise), and it is then the OSError subclass Python gives that error, so that ``except
+    FileNotFoundError`` catches a missing document and ``except PermissionError`` a folder
+    that refuses the output. ``str()`` is the message, as for every ConversionError.
+    """
+
+    filename: Optional[str]
+
+    def __init__(
+        self,
+        outcome: Outcome,
+        detail: str = "",
+        path: Optional[str] = None,
+        errno: Optional[int] = None,
+        filename: Optional[str] = None,
+    ) -> None:
+        super().__init__(outcome, detail, path)
+        self.errno = errno
+        self.strerror = None if errno is None else os.strerror(errno)
+        self.filename = filename
+
+    def __str__(self) -> str:
+        # The message, not OSError's "[Errno 2] ...: 'name'".
+        return Exception.__str__(self)
+
+    def __reduce__(self) -> Tuple[Callable[..., ConversionError], Tuple[Any, ...]]:
+        return (
+            _file_error,
+            (self.outcome, self.detail, self.path, self.errno, self.filename),
+        )
 
 
 class CutShortWarning(UserWarning):
@@ -79,8 +113,55 @@ _ERRORS = {
 }
 
 
-def error_for(outcome: Outcome, detail: str = "", path: Optional[str] = None) -> ConversionError:
-    """The exception that reports ``outcome``."""
+# FileError joined with each OSError subclass that an error number gives, made when first met.
+_FILE_ERRORS: Dict[type, type] = {}
+
+
+def _file_error(
+    outcome: Outcome,
+    detail: str = "",
+    path: Optional[str] = None,
+    errno: Optional[int] = None,
+    filename: Optional[str] = None,
+) -> FileError:
+    """A FileError that is also the OSError subclass that Python gives ``errno``
+    (FileNotFoundError for ENOENT), as ``OSError(errno, ...)`` is."""
+    kind: type = FileError
+    builtin = OSError if errno is None else type(OSError(errno, ""))
+    if builtin is not OSError:
+        if builtin not in _FILE_ERRORS:
+            _FILE_ERRORS[builtin] = type(
+                "FileError",
+                (FileError, builtin),
+                {"__module__": FileError.__module__, "__doc__": FileError.__doc__},
+            )
+        kind = _FILE_ERRORS[builtin]
+    return cast(FileError, kind(outcome, detail, path, errno, filename))
+
+
+def failed_file(
+    outcome: Outcome, document: Optional[str], template: Optional[str], output: Optional[str]
+) -> Optional[str]:
+    """Which of a job's files the failure ``outcome`` is about, or None when it is no FileError.
+    HTM_AND_OUT_OPEN_FAILED is about the output, whose error number it carries."""
+    if outcome == Outcome.TRD_OPEN_FAILED:
+        return document
+    if outcome == Outcome.HTM_OPEN_FAILED:
+        return template
+    return output if _ERRORS.get(outcome) is FileError else None
+
+
+def error_for(
+    outcome: Outcome,
+    detail: str = "",
+    path: Optional[str] = None,
+    errno: Optional[int] = None,
+    filename: Optional[str] = None,
+) -> ConversionError:
+    """The exception that reports ``outcome``; ``errno`` and ``filename`` for a FileError."""
     if outcome == Outcome.OUT_WRITE_FAILED and detail in FORMAT_LIMITS:
         return TooLargeError(outcome, detail, path)
-    return _ERRORS.get(outcome, ConversionError)(outcome, detail, path)
+    kind = _ERRORS.get(outcome, ConversionError)
+    if kind is FileError:
+        return _file_error(outcome, detail, path, errno, filename)
+    return kind(outcome, detail, path)

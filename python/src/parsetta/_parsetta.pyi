@@ -48,17 +48,21 @@ def convert_file(
     template_text: Optional[Buffer],
     template_path: Optional[bytes],
     options: Options,
-) -> Tuple[Outcome, bool, str]: ...
+) -> Tuple[Outcome, bool, str, Optional[int]]: ...
 class StopRequest:
     def set(self) -> None: ...
     def is_set(self) -> bool: ...
 
-def convert_group(
-    documents: List[bytes],
-    outputs: List[bytes],
+def convert_batch(
+    arguments: List[bytes],
+    output_dir: Optional[bytes],
     template_text: Optional[Buffer],
     template_path: Optional[bytes],
     options: Options,
+    jobs: int,
     stop: StopRequest,
-) -> List[Tuple[Outcome, bool, str]]: ...
+) -> Tuple[
+    List[Tuple[bytes, str]],
+    List[Tuple[bytes, bytes, Tuple[Outcome, bool, str, Optional[int]], Optional[bytes]]],
+]: ...
 def output_path_for(document: bytes, to: str) -> bytes: ...

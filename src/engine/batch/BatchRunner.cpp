@@ -212,6 +212,12 @@ private:
     }
 
     void CommitGroup(TWorkerGroup& group) {
+        // A stopped batch puts no more pages in place: they are discarded with the group, and
+        // their earlier outputs stay as they were.
+        if (Stopped()) {
+            group.TaskIndexes.clear();
+            return;
+        }
         std::vector<TDocumentResult> results;
         try {
             for (const TFileResult& result : group.Pages.Commit()) {

@@ -27,7 +27,7 @@ TFileJob FileJobFor(const TBatchOptions& options, const TDocumentTask& task) {
 }
 
 TDocumentResult DocumentResultOf(const TFileResult& result) {
-    return {result, true, result.Detail,
+    return {result, true, result.Detail, result.Error,
             result.FolderFlushError != 0 ? std::generic_category().message(result.FolderFlushError)
                                          : std::string()};
 }
@@ -46,7 +46,7 @@ TDocumentResult ConvertDocument(const TBatchOptions& options, const TDocumentTas
         if (result.Outcome == TOutcome::Done && std::fflush(stdout) != 0) {
             result.Outcome = TOutcome::OutWriteFailed;
         }
-        return {result, true, std::string(result.FormatLimit)};
+        return {result, true, std::string(result.FormatLimit), 0};
     }
     // A device or named pipe named by -o (/dev/null, a FIFO a reader waits on) is written
     // into as standard output is; the engine would refuse to replace it.

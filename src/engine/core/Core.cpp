@@ -37,13 +37,14 @@ TJobResult Convert(std::string_view document, std::string_view templateText,
     if (const std::optional<TOutcome> problem = DocumentProblem(document)) {
         return {*problem};
     }
-    if (FormatInfo(options.Format).Delivery != TDelivery::Streamed) {
+    const TFormatInfo& format = FormatInfo(options.Format);
+    if (format.Delivery != TDelivery::Streamed) {
         return {TOutcome::Unexpected};
     }
     const TDocumentBytes doc = DocumentOf(document);
     TFontStyles styles{};
     // Text has no sizes: its styles are the page's without them, whatever the option says.
-    ReadFontTable(doc, options.FontSizes && options.Format == TOutputFormat::Html, styles);
+    ReadFontTable(doc, options.FontSizes && format.Uses(TFormatOption::FontSizes), styles);
     TChunkedOutput out(sink);
     if (options.Format == TOutputFormat::Text) {
         TTextWriter writer(options, styles, out);

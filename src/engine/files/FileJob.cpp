@@ -106,7 +106,8 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
         // says why.
         const files::TFailure& failure = inputs.Template.Failure;
         FailOutput(result, TOutcome::HtmOpenFailed,
-                   failure.Step == files::CannotRead ? failure : files::TFailure{});
+                   failure.Step == files::CannotRead ? failure
+                                                     : files::TFailure{nullptr, failure.Error});
         return nullptr;
     }
     // A large output is written while the job decodes its next piece.
@@ -135,6 +136,7 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
 
 void FailOutput(TFileResult& result, TOutcome outcome, const TFailure& failure) {
     result.Outcome = outcome;
+    result.Error = failure.Error;
     result.Detail.clear();
     if (failure.Step == nullptr || (failure.Error != 0 && StatusSaysIt(outcome, failure.Error))) {
         return;

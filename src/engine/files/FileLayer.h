@@ -68,7 +68,7 @@ struct TFileRead {
     // False when the file cannot be opened for reading, names a folder, or its read failed.
     bool Opened = false;
     // Why it could not be opened ("cannot open") or read ("cannot read"), with the system's
-    // error; no step when it opened, or is not a regular file.
+    // error; no step when it opened, or is not a regular file (EISDIR alone for a folder).
     TFailure Failure;
     // True when the file holds `sizeLimit` bytes or more; nothing is read then.
     bool TooLarge = false;

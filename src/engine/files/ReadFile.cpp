@@ -68,9 +68,11 @@ TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit, std::si
         return result;
     }
     TFdCloser closer(fd);
-    // Only a regular file has a size to read; a folder, pipe or device cannot be converted.
+    // Only a regular file has a size to read; a folder, pipe or device cannot be converted. A
+    // folder fails with the error that reading it gives, a reason without a step.
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.Failure.Error = S_ISDIR(info.st_mode) ? EISDIR : 0;
         return result;
     }
     if (info.st_size >= sizeLimit) {

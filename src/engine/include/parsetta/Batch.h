@@ -30,8 +30,10 @@ struct TBatchOptions {
     // Documents converted at once, at most: fewer where the process's descriptors or address
     // space would not hold them all.
     std::size_t Jobs = 1;
-    // Once set, no further document is started: those running finish (each page whole or
-    // absent) and are reported, the rest are not. None: the batch runs to its end.
+    // Once set, no further document is started and no further group of pages is put in place:
+    // the pages waiting for their commit are discarded (their earlier outputs left as they
+    // were) and only the documents finished before are reported. None: the batch runs to its
+    // end.
     const std::atomic<bool>* Stop = nullptr;
 
     bool ToStandardOutput() const { return OutputFile == "-"; }
@@ -114,6 +116,8 @@ struct TDocumentResult {
     // What the engine's status alone does not say (a rename refused, a pipe without a reader);
     // empty when the status says it all.
     std::string Detail;
+    // The system's error number behind a failure where it gave one (`TFileResult::Error`).
+    int Error = 0;
     // The system's reason when the output is in place but its folder could not be flushed to
     // the disk (a warning, not a failure); empty otherwise.
     std::string FolderNotFlushed = {};

@@ -51,6 +51,10 @@ struct TFileJob {
 // "no process reads the named pipe". The status texts themselves never change.
 struct TFileResult : TJobResult {
     std::string Detail;
+    // The system's error number behind a failure where it gave one, whether or not `Detail`
+    // names it (ENOENT for a missing document, EISDIR for a folder given as one, ENOSPC for a
+    // full disk): for a program that tells failures apart by it. 0 otherwise.
+    int Error = 0;
     // Set on a page that is in place (the status is "done") but whose folder could not be
     // flushed to the disk afterwards: the system's error number. After a crash such a page may
     // be absent or its earlier content again. 0 otherwise.
