@@ -82,7 +82,9 @@ void RefuseSingleDashLongOptions(const CLI::App& app, const std::vector<std::str
             continue;
         }
         const std::string given = arg.substr(0, arg.find('='));
-        if (app.get_option_no_throw("-" + given) != nullptr) {
+        const CLI::Option* meant = app.get_option_no_throw("-" + given);
+        // "-help" is -h followed by letters the help does not look at: the help it asks for.
+        if (meant != nullptr && meant != app.get_help_ptr()) {
             throw CLI::ValidationError(given,
                                        "no such option; long options take two dashes: -" + given);
         }

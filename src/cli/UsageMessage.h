@@ -21,5 +21,5 @@ std::string UsageMessage(const CLI::App& app, const CLI::Error& error, const TVa
 
 // Throws the parser's error for a long option written with one dash ("-jobs 2", which the
 // parser would read as -j with the value "obs"), before `args` (the program's arguments, up
-// to a "--") are parsed.
+// to a "--") are parsed. "-help" is left to be the help.
 void RefuseSingleDashLongOptions(const CLI::App& app, const std::vector<std::string>& args);

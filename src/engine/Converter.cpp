@@ -6,6 +6,7 @@
 
 #include <parsetta/Files.h>
 
+#include "core/ChunkedOutput.h"
 #include "core/FontTable.h"
 #include "core/HtmlWriter.h"
 #include "core/ParagraphDecoder.h"
@@ -94,32 +95,83 @@ std::uint16_t TConverter::ClassifyLine(std::int32_t start) const {
     return core::ClassifyLine(Document(*this), start < 0 ? Pos : start, ends);
 }
 
+// The job's route for HTML into a paragraph's text: no separator, number or tag before it.
+class TConverter::TParagraphRoute final : private core::TStreamedParagraphs {
+public:
+    explicit TParagraphRoute(const TConverter& converter)
+        : Data(converter.Data), DataSize(converter.DataSize), FarsiYeh(converter.CharMap.FarsiYeh),
+          FontTags(converter.FontTags), Tags(StyleTagsOf(FontTags)),
+          Looks(core::LooksOf(Tags)), Rendering{&core::HtmlChars(FarsiYeh), nullptr, &Looks, &Tags},
+          Decoder(Document(converter), Rendering, *this) {}
+
+    // Whether the converter still decodes with what this route was built for.
+    bool Serves(const TConverter& converter) const {
+        return Data == converter.Data && DataSize == converter.DataSize &&
+               FarsiYeh == converter.CharMap.FarsiYeh &&
+               std::memcmp(FontTags.data(), converter.FontTags.data(), sizeof FontTags) == 0;
+    }
+
+    bool Read(core::TDecoderState& state, std::string& text) {
+        Target = &text;
+        const bool found = Decoder.Next(state);
+        Out.Flush();
+        return found;
+    }
+
+private:
+    static core::TStyleTagTable StyleTagsOf(const std::array<TFontTag, FontTagCount>& fontTags) {
+        core::TStyleTagTable tags;
+        for (std::size_t font = 0; font < tags.size(); ++font) {
+            tags[font] = {TagText(fontTags[font].Open), TagText(fontTags[font].Close)};
+        }
+        return tags;
+    }
+
+    core::TChunkedOutput& Output() override { return Out; }
+    core::TParagraphOpening Opening(bool) const override { return {}; }
+    void End(bool) override {}
+
+    const std::uint8_t* Data;
+    std::int32_t DataSize;
+    bool FarsiYeh;
+    std::array<TFontTag, FontTagCount> FontTags;
+    core::TStyleTagTable Tags;
+    core::TFontLooks Looks;
+    core::TRendering Rendering;
+    std::string* Target = nullptr;
+    TByteSink Sink = [this](std::string_view bytes) {
+        Target->append(bytes);
+        return true;
+    };
+    core::TChunkedOutput Out{Sink};
+    core::TParagraphDecoder Decoder;
+};
+
+TConverter::TRouteHolder::TRouteHolder() = default;
+TConverter::TRouteHolder::TRouteHolder(const TRouteHolder&) {}
+TConverter::TRouteHolder& TConverter::TRouteHolder::operator=(const TRouteHolder&) {
+    Route.reset();
+    return *this;
+}
+TConverter::TRouteHolder::~TRouteHolder() = default;
+
 bool TConverter::ReadParagraph(std::string& text) {
     text.clear();
-    core::TStyleTagTable tags;
-    for (std::size_t font = 0; font < tags.size(); ++font) {
-        tags[font] = {TagText(FontTags[font].Open), TagText(FontTags[font].Close)};
+    std::unique_ptr<TParagraphRoute>& route = ParagraphRoute.Route;
+    if (!route || !route->Serves(*this)) {
+        route = std::make_unique<TParagraphRoute>(*this);
     }
-    const core::TFontLooks looks = core::LooksOf(tags);
-    auto tagsOf = [&tags](int font) {
-        return font >= 0 && font < core::FontCount ? tags[font] : core::TStyleTags{};
-    };
-    core::TParagraphDecoder decoder(Document(*this),
-                                    {&core::HtmlChars(CharMap.FarsiYeh), nullptr, &looks});
     core::TDecoderState state{Pos, FarsiMode, ChosenFont, OpenFont, TextEnded, false};
-    const bool found =
-        decoder.Next(state, {[](bool) {}, [&text](std::string_view bytes) { text.append(bytes); },
-                             [&text, &tagsOf](int closeFont, int openFont) {
-                                 text.append(tagsOf(closeFont).Close);
-                                 text.append(tagsOf(openFont).Open);
-                             },
-                             [] {}});
+    const bool found = route->Read(state, text);
     Pos = state.Pos;
     FarsiMode = state.FarsiMode;
     ChosenFont = state.ChosenFont;
     OpenFont = state.OpenFont;
-    OpenTag = tagsOf(ChosenFont).Open;
-    CloseTag = tagsOf(OpenFont).Close;
+    auto tagsOf = [this](int font) {
+        return font >= 0 && font < FontTagCount ? FontTags[font] : TFontTag{};
+    };
+    OpenTag = TagText(tagsOf(ChosenFont).Open);
+    CloseTag = TagText(tagsOf(OpenFont).Close);
     TextEnded = state.TextEnded;
     return found;
 }
@@ -154,6 +206,7 @@ std::string TConverter::LoadDocument(std::string_view document) {
     CloseTag.clear();
     ChosenFont = OpenFont = -1;
     FontTags = {};
+    ParagraphRoute.Route.reset();
     TextEnded = false;
     Data = nullptr;
     DataSize = 0;

@@ -158,6 +158,14 @@ TEST(Trd2HtmlCommandLine, BinaryFormatsAreNotWrittenOntoATerminal) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.trd"});
 }
 
+// "-help" asks for the help as -h does, although "--help" is a long option.
+TEST(Trd2HtmlCommandLine, HelpWithOneDashIsTheHelp) {
+    TTempDir dir;
+    const TProcessResult run = RunTrd2Html({"-help"}, dir.Path(""));
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.Out, RunTrd2Html({"--help"}, dir.Path("")).Out);
+}
+
 TEST(Trd2HtmlCommandLine, VersionIsTheProjectVersion) {
     TTempDir dir;
     const TProcessResult run = RunTrd2Html({"--version"}, dir.Path(""));

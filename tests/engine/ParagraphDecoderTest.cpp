@@ -144,7 +144,7 @@ TEST(ReadParagraph, TurnsFontCodesIntoStyleTags) {
         {"digits come before the closing tag",
          Body().FontCode(3).Digits("12").EndParagraph().FontCode(4).Farsi("ب").End().Bytes(),
          {"<b>\u0662\u0661</b>", "<i>ب"}},
-        {"a paragraph of codes only is empty, the closing text stays owed",
+        {"a paragraph of codes only is empty, its tags open the next that is not blank",
          Body()
              .FontCode(3)
              .FarsiOff()
@@ -156,10 +156,13 @@ TEST(ReadParagraph, TurnsFontCodesIntoStyleTags) {
              .Farsi("ب")
              .End()
              .Bytes(),
-         {"", "x</b>", "<i>ب"}},
-        {"a paragraph of codes only drops the closing text its end takes",
+         {"", "<b>x</b>", "<i>ب"}},
+        {"the closing text a paragraph of codes only takes at its end goes with its tags",
          Body().FontCode(3).EndParagraph().FontCode(4).Farsi("پ").End().Bytes(),
-         {"", "<i>پ"}},
+         {"", "<b></b><i>پ"}},
+        {"blank paragraphs pass the tags on",
+         Body().FontCode(3).EndParagraph().Farsi("  ").EndParagraph().Farsi("پ").End().Bytes(),
+         {"", "  ", "<b>پ"}},
         {"a character with an empty entry makes the paragraph keep its tags",
          Body().FontCode(3).Raw({0x05}).EndParagraph().FontCode(4).Farsi("ب").End().Bytes(),
          {"<b></b>", "<i>ب"}},

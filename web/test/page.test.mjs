@@ -117,6 +117,34 @@ test('the page as it opens converts as trd2html does without options', async () 
   await closePage(page);
 });
 
+// The digits and the code page of plain runs are trd2html's --digits and --plain-encoding, and an
+// editable document chosen as the page offers it has no numbers, as trd2html gives none.
+describe('the digits, the code page and the numbers are trd2html\'s', () => {
+  let page;
+  before(async () => { page = await open(server.url); });
+  after(async () => { await closePage(page); });
+
+  for (const [digits, plainEncoding] of [['persian', 'windows-1252'], ['ascii', 'cp437']]) {
+    test(`${digits} digits, plain runs in ${plainEncoding}`, async () => {
+      await setOptions(page, { digits, plainEncoding });
+      await convert(page, [batch], { folder: true });
+      const zip = await download(page, '#download-all');
+      const switches = [...trd2htmlSwitches({}), '--digits', digits,
+                        '--plain-encoding', plainEncoding];
+      assertSamePages(new Map(Object.entries(unzipSync(zip.bytes))),
+                      expectedPages(batch, 'archive', switches, '.html'), switches.join(' '));
+    });
+  }
+
+  test('an editable document without numbers unless asked', async () => {
+    await page.click('input[name="format"][value="html"]');
+    await page.click('input[name="format"][value="docx"]');
+    assert.equal(await page.$eval('#numbers', (box) => box.checked), false);
+    await page.click('input[name="format"][value="html"]');
+    assert.equal(await page.$eval('#numbers', (box) => box.checked), true);
+  });
+});
+
 // The choices of format are the engine's table, row for row: a format the table gains without
 // a choice on the page (or a choice it loses) fails here.
 test('the page offers the engine\'s formats, in the table\'s order', async () => {

@@ -22,11 +22,10 @@ template <CWriter TWriter, CJobOutput TOutput>
 TJobResult WriteParagraphs(TDocumentBytes doc, TWriter& writer, TOutput& output) {
     TDecoderState state;
     state.Pos = FindBodyStart(doc);
-    TParagraphDecoder decoder(doc, writer.Rendering());
-    const TParagraphSink paragraphs = writer.Paragraphs();
-    while (!output.Refused() && decoder.Next(state, paragraphs)) {
+    TParagraphDecoder decoder(doc, writer.Rendering(), writer.Paragraphs());
+    while (!output.Refused() && decoder.Next(state)) {
     }
-    decoder.WriteOwedSwitches(paragraphs);
+    decoder.WriteOwedSwitches();
     writer.Finish(state.OpenFont);
     const bool written = output.Flush();
     return {written ? TOutcome::Done : TOutcome::OutWriteFailed, state.CutShort};

@@ -191,33 +191,24 @@ bool THtmlWriter::Start(std::string_view templateText) {
     return true;
 }
 
-TParagraphSink THtmlWriter::Paragraphs() {
-    return {[this](bool blank) {
-                Opened = !blank;
-                if (blank) {
-                    Out.Append(Separator);
-                    return;
-                }
-                // The separator and the paragraph's opening in one append.
-                std::array<char, 64> lead;
-                char* at = std::copy(Separator.begin(), Separator.end(), lead.data());
-                if (NumberParagraphs) {
-                    at = std::copy(NumberOpen.begin(), NumberOpen.end(), at);
-                    at = std::to_chars(at, lead.data() + lead.size(), Number).ptr;
-                    at = std::copy(NumberClose.begin(), NumberClose.end(), at);
-                } else {
-                    at = std::copy(ParagraphTag.begin(), ParagraphTag.end(), at);
-                }
-                Out.Append({lead.data(), static_cast<std::size_t>(at - lead.data())});
-            },
-            [this](std::string_view bytes) { Out.Append(bytes); },
-            // The tags are in the decoded bytes.
-            [](int, int) {},
-            [this] {
-                Number += Opened ? 1 : 0;
-                Separator = LineEnd;
-            },
-            nullptr, &Out};
+TParagraphOpening THtmlWriter::Opening(bool blank) const {
+    TParagraphOpening opening;
+    char* const begin = opening.Bytes.data();
+    char* at = std::copy(Separator.begin(), Separator.end(), begin);
+    if (!blank && NumberParagraphs) {
+        at = std::copy(NumberOpen.begin(), NumberOpen.end(), at);
+        at = std::to_chars(at, begin + opening.Bytes.size(), Number).ptr;
+        at = std::copy(NumberClose.begin(), NumberClose.end(), at);
+    } else if (!blank) {
+        at = std::copy(ParagraphTag.begin(), ParagraphTag.end(), at);
+    }
+    opening.Length = static_cast<std::uint8_t>(at - begin);
+    return opening;
+}
+
+void THtmlWriter::End(bool blank) {
+    Number += blank ? 0 : 1;
+    Separator = LineEnd;
 }
 
 void THtmlWriter::Finish(int openFont) {

@@ -22,18 +22,22 @@ const TCharTable& HtmlChars(bool farsiYeh, TDigits digits = TDigits::Arabic);
 const TCharTable& EscapedPlainBytes();
 
 // The page: the template's head up to its marker, the paragraphs, the template's tail.
-class THtmlWriter {
+class THtmlWriter final : private TStreamedParagraphs {
 public:
     THtmlWriter(const TConvertOptions& options, const TFontStyles& styles, TChunkedOutput& out);
 
     const TRendering& Rendering() const { return Chars; }
     // Writes the head of `templateText`; false, writing nothing, when it has no marker.
     bool Start(std::string_view templateText);
-    TParagraphSink Paragraphs();
+    TStreamedParagraphs& Paragraphs() { return *this; }
     // Closes the style of `openFont` left open by the last paragraph, then writes the tail.
     void Finish(int openFont);
 
 private:
+    TChunkedOutput& Output() override { return Out; }
+    // The separator, then the number or tag of a paragraph that is not blank.
+    TParagraphOpening Opening(bool blank) const override;
+    void End(bool blank) override;
     TStyleTags TagsOf(int font) const;
 
     bool NumberParagraphs;
@@ -44,8 +48,6 @@ private:
     std::string_view Tail;
     std::string_view Separator;
     unsigned long Number = 0;
-    // The paragraph being written opened with its number or tag, as `Begin` said last.
-    bool Opened = false;
 };
 
 } // namespace parsetta::core

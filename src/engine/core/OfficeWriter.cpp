@@ -13,31 +13,24 @@ TOfficeWriter::TOfficeWriter(const TConvertOptions& options, const TFontStyles& 
                                                        nullptr, &Looks},
       Cleaner(true, UpperHalf(options.PlainEncoding)) {}
 
-TParagraphSink TOfficeWriter::Paragraphs() {
-    TParagraphSink sink{[this](bool blank) {
-                            if (!blank && NumberParagraphs) {
-                                // The page's "<tt>N</tt>" line, in the look of the text around it.
-                                char digits[24];
-                                const auto written =
-                                    std::to_chars(digits, digits + sizeof digits, Number).ptr;
-                                Format.BeginParagraph(true);
-                                Format.Text(TagLooks.Look(), false,
-                                            {digits, static_cast<std::size_t>(written - digits)});
-                                Format.EndParagraph();
-                            } else if (!blank) {
-                                TagLooks.NewParagraph();
-                            }
-                            Number += blank ? 0 : 1;
-                            Format.BeginParagraph(false);
-                        },
-                        [this](std::string_view bytes) { Write(bytes); },
-                        [this](int closeFont, int openFont) { Style(closeFont, openFont); },
-                        [this] {
-                            Interrupt();
-                            Format.EndParagraph();
-                        }};
-    sink.Run = [this](bool farsi) { Farsi = farsi; };
-    return sink;
+void TOfficeWriter::Begin(bool blank) {
+    if (!blank && NumberParagraphs) {
+        // The page's "<tt>N</tt>" line, in the look of the text around it.
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, Number).ptr;
+        Format.BeginParagraph(true);
+        Format.Text(TagLooks.Look(), false, {digits, static_cast<std::size_t>(written - digits)});
+        Format.EndParagraph();
+    } else if (!blank) {
+        TagLooks.NewParagraph();
+    }
+    Number += blank ? 0 : 1;
+    Format.BeginParagraph(false);
+}
+
+void TOfficeWriter::End() {
+    Interrupt();
+    Format.EndParagraph();
 }
 
 TStyle TOfficeWriter::StyleOf(int font) const {

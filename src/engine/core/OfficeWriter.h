@@ -49,19 +49,22 @@ protected:
     ~TOfficeFormat() = default;
 };
 
-class TOfficeWriter {
+class TOfficeWriter final : private TParagraphEvents {
 public:
     TOfficeWriter(const TConvertOptions& options, const TFontStyles& styles, TOfficeFormat& format);
 
     const TRendering& Rendering() const { return Chars; }
-    TParagraphSink Paragraphs();
+    TParagraphEvents& Paragraphs() { return *this; }
     // A style left open by the last paragraph has nothing left to show.
     void Finish(int) { Format.Finish(); }
 
 private:
+    void Begin(bool blank) override;
+    void Write(std::string_view bytes) override;
+    void Style(int closeFont, int openFont) override;
+    void Run(bool farsi) override { Farsi = farsi; }
+    void End() override;
     TStyle StyleOf(int font) const;
-    void Style(int closeFont, int openFont);
-    void Write(std::string_view bytes);
     // Ends a plain run's unfinished character, as markup or a Farsi letter after it does.
     void Interrupt();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace parsetta::core {
@@ -61,7 +62,7 @@ public:
     // in turn with the bytes, or nowhere without it.
     TRoom(TByteRoom& room, std::vector<TChange>* changes)
         : Room(room), Start(room.Size()), Changes(changes) {}
-    TRoom(TByteRoom& room, TStream stream, const TParagraphSink* live = nullptr)
+    TRoom(TByteRoom& room, TStream stream, TParagraphEvents* live = nullptr)
         : Room(room), Start(room.Size()), Stream(std::move(stream)), Live(live) {}
 
     char* Reserve(std::size_t n) { return Room.Reserve(n); }
@@ -103,23 +104,37 @@ private:
     TStream Stream;
     bool Streams = static_cast<bool>(Stream);
     std::vector<TChange>* Changes = nullptr;
-    const TParagraphSink* Live = nullptr;
+    TParagraphEvents* Live = nullptr;
     bool Shown = false;
 };
 
-TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering)
-    : Doc(doc), Rendering(rendering), InlineFonts(FontsInline(rendering)),
+TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering,
+                                     TStreamedParagraphs& sink)
+    : TParagraphDecoder(doc, rendering, &sink, nullptr) {
+    if (rendering.Tags == nullptr) {
+        throw std::invalid_argument("a streamed output takes the styles' texts");
+    }
+}
+
+TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering,
+                                     TParagraphEvents& sink)
+    : TParagraphDecoder(doc, rendering, nullptr, &sink) {}
+
+TParagraphDecoder::TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering,
+                                     TStreamedParagraphs* streamed, TParagraphEvents* events)
+    : Doc(doc), Rendering(rendering), Streamed(streamed), Events(events),
+      InlineFonts(FontsInline(rendering)),
       FarsiStretch(MakeStretchTable(*rendering.FarsiChars, FarsiRunStops, InlineFonts)),
       PlainStretch(rendering.PlainChars != nullptr
                        ? MakeStretchTable(*rendering.PlainChars, PlainRunStops, InlineFonts)
                        : TStretchTable{}),
       Stretch(MapStretchOn(ChosenStretchPath())),
-      Tags(rendering.Tags != nullptr ? std::optional(InlineTagsOf(*rendering.Tags))
-                                     : std::nullopt) {}
+      Tags(rendering.Tags != nullptr ? std::optional(InlineTagsOf(*rendering.Tags)) : std::nullopt),
+      TellsRuns(events != nullptr) {}
 
 inline void TParagraphDecoder::SwitchStyle(TRoom& out, int closeFont, int openFont) {
     if (!Tags) {
-        out.Change({0, closeFont, openFont, -1});
+        out.Change(TChange::Style(closeFont, openFont));
         return;
     }
     out.MoveTo(WriteTags(*Tags, closeFont, openFont, out.Reserve(2 * sizeof(TTagText))));
@@ -165,8 +180,7 @@ inline void TParagraphDecoder::Prefetch(std::int32_t pos) const {
     }
 }
 
-bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
-    TellsRuns = static_cast<bool>(sink.Run);
+bool TParagraphDecoder::Next(TDecoderState& state) {
     Prefetch(state.Pos);
     bool atEndByte = false;
     std::int32_t end = ParagraphEnds.Find(Doc, state.Pos, &atEndByte);
@@ -185,8 +199,8 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
     state.TextEnded = state.TextEnded || atEndByte;
 
     if (end - state.Pos <= StreamAbove) {
-        if (sink.Output != nullptr && !TellsRuns && InlineFonts && Owed.empty()) {
-            return DecodeInPlace(state, end, step, sink);
+        if (Streamed != nullptr && Owed.empty()) {
+            return DecodeInPlace(state, end, step);
         }
         Changes.clear();
         Decoded.Clear();
@@ -198,14 +212,13 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
         // A paragraph of codes alone writes nothing: its style switches are owed.
         const std::string_view text = stop.SawCharacter ? out.Written() : std::string_view();
         const bool blank = !stop.SawCharacter || (IsBlank(text) && !out.ShownChange());
-        sink.Begin(blank);
-        if (!blank) {
-            WriteOwedSwitches(sink);
+        Begin(blank);
+        if (Streamed != nullptr) {
+            Streamed->Output().Append(text);
+        } else if (stop.SawCharacter) {
+            Deliver(text, Changes, *Events);
         }
-        if (stop.SawCharacter) {
-            Deliver(text, Changes, sink);
-        }
-        sink.End();
+        End(blank);
         return true;
     }
 
@@ -224,46 +237,70 @@ bool TParagraphDecoder::Next(TDecoderState& state, const TParagraphSink& sink) {
         if (stop.MetEndByte) {
             return false;
         }
-        sink.Begin(true);
-        sink.End();
+        Begin(true);
+        End(true);
         return true;
     }
-    sink.Begin(!visible);
-    if (visible) {
-        WriteOwedSwitches(sink);
-    }
+    Begin(!visible);
     Decoded.Clear();
-    TRoom out(Decoded, sink.Write, &sink);
-    DecodeParagraph(state, end, step, out);
-    out.PassOn(true);
-    sink.End();
+    if (Streamed != nullptr) {
+        TChunkedOutput& output = Streamed->Output();
+        TRoom out(Decoded, [&output](std::string_view bytes) { output.Append(bytes); });
+        DecodeParagraph(state, end, step, out);
+        out.PassOn(true);
+    } else {
+        TRoom out(
+            Decoded, [this](std::string_view bytes) { Events->Write(bytes); }, Events);
+        DecodeParagraph(state, end, step, out);
+        out.PassOn(true);
+    }
+    End(!visible);
     return true;
 }
 
-bool TParagraphDecoder::DecodeInPlace(TDecoderState& state, std::int32_t end, std::int32_t step,
-                                      const TParagraphSink& sink) {
-    TChunkedOutput& output = *sink.Output;
+// The paragraph's opening, then the switches owed to it when it is not blank.
+void TParagraphDecoder::Begin(bool blank) {
+    if (Streamed != nullptr) {
+        Streamed->Output().Append(Streamed->Opening(blank).View());
+    } else {
+        Events->Begin(blank);
+    }
+    if (!blank) {
+        WriteOwedSwitches();
+    }
+}
+
+void TParagraphDecoder::End(bool blank) {
+    if (Streamed != nullptr) {
+        Streamed->End(blank);
+    } else {
+        Events->End();
+    }
+}
+
+bool TParagraphDecoder::DecodeInPlace(TDecoderState& state, std::int32_t end, std::int32_t step) {
+    TChunkedOutput& output = Streamed->Output();
     output.PassOnFull();
     TByteRoom& room = output.Room();
     const std::size_t mark = room.Size();
-    // Most paragraphs are not blank: the opening goes first, and is taken back when it was not.
-    sink.Begin(false);
-    Changes.clear(); // none come: the sink takes no switches or runs as events
-    TRoom out(room, &Changes);
+    // Most paragraphs are not blank: the opening goes first, and is replaced when it was not.
+    output.Append(Streamed->Opening(false).View());
+    TRoom out(room, &Changes); // no changes come: the style texts are in the bytes
     const TParagraphStop stop = DecodeParagraph(state, end, step, out);
     if (stop.MetEndByte) {
         room.CutTo(mark);
         return false;
     }
-    if (!stop.SawCharacter || (IsBlank(out.Written()) && !out.ShownChange())) {
+    const bool blank = !stop.SawCharacter || (IsBlank(out.Written()) && !out.ShownChange());
+    if (blank) {
         // A paragraph of codes alone writes nothing: its style switches are owed.
         const std::string_view text = stop.SawCharacter ? out.Written() : std::string_view();
         const std::size_t textAt = room.Size() - out.Written().size();
         room.CutTo(mark);
-        sink.Begin(true);
+        output.Append(Streamed->Opening(true).View());
         room.AppendFrom(textAt, text.size());
     }
-    sink.End();
+    Streamed->End(blank);
     return true;
 }
 
@@ -282,7 +319,7 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
     bool farsi = state.FarsiMode;
     TFontSwitch fonts{Rendering.Looks, Tags ? &*Tags : nullptr, state.ChosenFont, state.OpenFont};
     if (TellsRuns) {
-        out.Change({0, NoFont, NoFont, farsi});
+        out.Change(TChange::Run(farsi));
     }
     // With `PlainAsText`: whether a switch before the last plain stretch showed; `fonts.Shown`
     // then tells of those since, which end an unfinished character.
@@ -353,7 +390,7 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
             if (first == ModeCode) {
                 farsi = argument == FarsiModeByte;
                 if (TellsRuns) {
-                    out.Change({0, NoFont, NoFont, farsi});
+                    out.Change(TChange::Run(farsi));
                 }
                 continue;
             }
@@ -395,7 +432,7 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
         EndPlainCharacter(out);
         if (TellsRuns && !farsi && !DigitRun.empty()) {
             // A Farsi number still pending when a plain run ends the paragraph is Farsi text.
-            out.Change({0, NoFont, NoFont, true});
+            out.Change(TChange::Run(true));
         }
         WriteDigits(out);
         if (closing != NoFont) {
@@ -461,47 +498,46 @@ void TParagraphDecoder::Owe(int closeFont, int openFont) {
     Owed.push_back({owed(closeFont), owed(openFont)});
 }
 
-void TParagraphDecoder::WriteOwedSwitches(const TParagraphSink& sink) {
+void TParagraphDecoder::WriteOwedSwitches() {
     auto font = [](std::uint8_t owed) { return owed == NoOwedFont ? NoFont : int{owed}; };
-    if (!Tags) {
+    if (Streamed == nullptr) {
         for (const TOwedSwitch& owed : Owed) {
-            sink.Style(font(owed.CloseFont), font(owed.OpenFont));
+            Events->Style(font(owed.CloseFont), font(owed.OpenFont));
         }
         Owed.clear();
         return;
     }
+    TChunkedOutput& output = Streamed->Output();
     // The texts, passed on a few thousand bytes at a time.
     std::array<char, 4096> texts;
     char* at = texts.data();
     for (const TOwedSwitch& owed : Owed) {
         if (texts.data() + texts.size() - at < static_cast<std::ptrdiff_t>(2 * sizeof(TTagText))) {
-            sink.Write({texts.data(), static_cast<std::size_t>(at - texts.data())});
+            output.Append({texts.data(), static_cast<std::size_t>(at - texts.data())});
             at = texts.data();
         }
         at = WriteTags(*Tags, font(owed.CloseFont), font(owed.OpenFont), at);
     }
-    if (at != texts.data()) {
-        sink.Write({texts.data(), static_cast<std::size_t>(at - texts.data())});
-    }
+    output.Append({texts.data(), static_cast<std::size_t>(at - texts.data())});
     Owed.clear();
 }
 
 void TParagraphDecoder::Deliver(std::string_view text, const std::vector<TChange>& changes,
-                                const TParagraphSink& sink) {
+                                TParagraphEvents& events) {
     std::size_t from = 0;
     for (const TChange& change : changes) {
         if (change.At > from) {
-            sink.Write(text.substr(from, change.At - from));
+            events.Write(text.substr(from, change.At - from));
             from = change.At;
         }
-        if (change.Farsi < 0) {
-            sink.Style(change.CloseFont, change.OpenFont);
-        } else if (sink.Run) {
-            sink.Run(change.Farsi != 0);
+        if (change.Kind == TChange::TKind::Style) {
+            events.Style(change.CloseFont, change.OpenFont);
+        } else {
+            events.Run(change.Farsi);
         }
     }
     if (text.size() > from) {
-        sink.Write(text.substr(from));
+        events.Write(text.substr(from));
     }
 }
 

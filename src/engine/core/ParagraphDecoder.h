@@ -2,8 +2,8 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,46 +70,74 @@ struct TDecoderState {
     bool CutShort = false;
 };
 
-// Receives one paragraph: `Begin` says whether its text is blank (no byte above 32, or no
-// text), then `Write` gets its bytes in order, one or more times, with the style switches and
-// run changes between them, then `End`.
-//
-// A writer that gives its `Output` has the paragraph's bytes written straight into it instead,
-// where it takes no style switches or runs as events: `Begin(false)` first, then the bytes
-// after what it wrote. When the paragraph turns out blank or not written at all, the decoder
-// takes back all of it and calls `Begin(true)`, or nothing more. So `Begin` only writes, and
-// what a paragraph changes in the writer is changed by `End`.
-struct TParagraphSink {
-    std::function<void(bool blank)> Begin;
-    std::function<void(std::string_view bytes)> Write;
+// What goes before a paragraph in a streamed output (its separator, its number or tag).
+struct TParagraphOpening {
+    std::array<char, 64> Bytes{};
+    std::uint8_t Length = 0;
+
+    std::string_view View() const { return {Bytes.data(), Length}; }
+};
+
+// A paragraph streamed into the output: the decoder writes its bytes, the style texts of the
+// rendering's `Tags` (which such a writer gives) included, straight into `Output`, after the
+// opening `Opening` gives. Most paragraphs are not blank, so that opening is written before the
+// paragraph is known to be, and replaced when it turns out blank or holds codes alone: `Opening`
+// only says (it is const), and the writer learns what the paragraph was at `End`.
+class TStreamedParagraphs {
+public:
+    virtual TChunkedOutput& Output() = 0;
+    virtual TParagraphOpening Opening(bool blank) const = 0;
+    // The paragraph's bytes are in the output.
+    virtual void End(bool blank) = 0;
+
+protected:
+    ~TStreamedParagraphs() = default;
+};
+
+// Style switches as events: `Begin` says whether the paragraph's text is blank (no byte above
+// 32, or no text), then `Write` gets its bytes in order, one or more times, with the style
+// switches and run changes between them, then `End`.
+class TParagraphEvents {
+public:
+    virtual void Begin(bool blank) = 0;
+    virtual void Write(std::string_view bytes) = 0;
     // A font code switched styles: `closeFont`'s style ends (none for `NoFont`), then
     // `openFont`'s begins (none for `NoFont`: a paragraph end closed the style).
-    std::function<void(int closeFont, int openFont)> Style;
-    std::function<void()> End;
-    // Optional: whether the bytes that follow are a Farsi run, at each paragraph's start and at
-    // each mode code. Without it, runs are not told apart.
-    std::function<void(bool farsi)> Run = nullptr;
-    // Optional: the output that `Begin` and `End` write to, for the bytes to go straight in.
-    TChunkedOutput* Output = nullptr;
+    virtual void Style(int closeFont, int openFont) = 0;
+    // Whether the bytes that follow are a Farsi run, at each paragraph's start and at each mode
+    // code.
+    virtual void Run(bool farsi) = 0;
+    virtual void End() = 0;
+
+protected:
+    ~TParagraphEvents() = default;
 };
+
+// The two ways a writer takes paragraphs.
+template <class T>
+concept CParagraphSink =
+    std::same_as<T, TStreamedParagraphs&> || std::same_as<T, TParagraphEvents&>;
 
 class TParagraphDecoder {
 public:
-    TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering);
+    // Paragraphs into `sink`, which must outlive the decoder; a streamed one with the
+    // rendering's `Tags` (else `std::invalid_argument`).
+    TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering, TStreamedParagraphs& sink);
+    TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering, TParagraphEvents& sink);
 
-    // Decodes the paragraph at `state.Pos` to `sink` and moves `state.Pos` past it. Returns
+    // Decodes the paragraph at `state.Pos` to the sink and moves `state.Pos` past it. Returns
     // false, giving the sink nothing, when the document has no further paragraph, or when an
     // end byte ends the document inside this paragraph (its text is dropped then).
     //
     // Bytes after the last paragraph end that reach the document's end without an end byte
     // are decoded as one last paragraph, and `state.CutShort` is set.
-    bool Next(TDecoderState& state, const TParagraphSink& sink);
+    bool Next(TDecoderState& state);
     // The style switches of paragraphs without characters (their font codes and the closing at
-    // their ends) are owed to the next paragraph that is not blank: `Next` gives them to its
-    // sink right after `Begin(false)`, before that paragraph's text. Once the document's text is
-    // over, the job gives those that no paragraph took to its sink with this, before the writer
+    // their ends) are owed to the next paragraph that is not blank: `Next` gives them to the
+    // sink right after that paragraph's opening, before its text. Once the document's text is
+    // over, the job gives those that no paragraph took to the sink with this, before the writer
     // closes what is left open.
-    void WriteOwedSwitches(const TParagraphSink& sink);
+    void WriteOwedSwitches();
 
     TParagraphEnds& Ends() { return ParagraphEnds; }
 
@@ -131,18 +159,30 @@ private:
 
     // A style switch or a run change, at a place of the decoded text.
     struct TChange {
+        enum class TKind : std::uint8_t { Style, Run };
+
+        static TChange Style(int closeFont, int openFont) {
+            return {0, TKind::Style, closeFont, openFont, false};
+        }
+        static TChange Run(bool farsi) { return {0, TKind::Run, NoFont, NoFont, farsi}; }
+
         std::size_t At;
+        TKind Kind;
         int CloseFont;
         int OpenFont;
-        // -1 for a style switch, else whether the run that begins is Farsi.
-        int Farsi;
+        // For a run change: whether the run that begins is Farsi.
+        bool Farsi;
     };
 
     // Asks for the document's bytes some way past `pos` to be brought into the cache.
     void Prefetch(std::int32_t pos) const;
-    // `Next` for a paragraph collected whole in the sink's `Output`.
-    bool DecodeInPlace(TDecoderState& state, std::int32_t end, std::int32_t step,
-                       const TParagraphSink& sink);
+    TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering,
+                      TStreamedParagraphs* streamed, TParagraphEvents* events);
+    // `Next` for a paragraph collected whole in the streamed output.
+    bool DecodeInPlace(TDecoderState& state, std::int32_t end, std::int32_t step);
+    // A paragraph begins in the sink, and ends: nothing is collected any more.
+    void Begin(bool blank);
+    void End(bool blank);
     TParagraphStop DecodeParagraph(TDecoderState& state, std::int32_t end, std::int32_t step,
                                    TRoom& out);
     void WriteDigits(TRoom& out);
@@ -155,12 +195,15 @@ private:
     // `closeFont`'s style ends and `openFont`'s begins.
     void SwitchStyle(TRoom& out, int closeFont, int openFont);
     static void Deliver(std::string_view text, const std::vector<TChange>& changes,
-                        const TParagraphSink& sink);
+                        TParagraphEvents& events);
     // Keeps a switch met before any character of the paragraph, in case it has none.
     void Owe(int closeFont, int openFont);
 
     TDocumentBytes Doc;
     TRendering Rendering;
+    // The sink: one of the two.
+    TStreamedParagraphs* Streamed;
+    TParagraphEvents* Events;
     // Whether a stretch goes past font codes (see `FontsInline`).
     bool InlineFonts;
     // The rendering's tables with the codes that end a stretch of each run marked.
@@ -175,12 +218,12 @@ private:
     // document: they are written in reverse, and a number as long as the document costs no
     // more room than one stretch.
     std::vector<std::pair<std::int32_t, std::int32_t>> DigitRun;
-    // Room to decode into, for the writers without an `Output`, and for long paragraphs.
+    // Room to decode into, for the writers that take events, and for long paragraphs.
     TByteRoom Decoded;
     // The changes met in the paragraph collected in `Decoded`.
     std::vector<TChange> Changes;
-    // Whether the sink being written wants run changes.
-    bool TellsRuns = false;
+    // Whether the sink takes run changes: it takes events.
+    bool TellsRuns;
     // For `PlainAsText`: the reading of the paragraph's plain runs, and its characters.
     TUtf8Cleaner PlainText{false};
     std::string PlainCharacters;

@@ -15,10 +15,4 @@ TTextWriter::TTextWriter(const TConvertOptions& options, const TFontStyles& styl
                                                        UpperHalf(options.PlainEncoding)},
       Out(out) {}
 
-TParagraphSink TTextWriter::Paragraphs() {
-    return {[](bool) {},     [this](std::string_view bytes) { Out.Append(bytes); },
-            [](int, int) {}, [this] { Out.Append("\n"); },
-            nullptr,         &Out};
-}
-
 } // namespace parsetta::core

@@ -9,13 +9,14 @@
 namespace parsetta::core {
 
 // A writer lends the decoder the tables of its output (`Rendering`), takes each decoded
-// paragraph through the sink that `Paragraphs` gives, and closes its output at the body's end
-// (`Finish`, with the font still open there, `NoFont` for none). It has written its head, if
-// it has one, before the first paragraph.
+// paragraph through the sink that `Paragraphs` gives (streamed into its output, with the
+// rendering's style texts, or as events), and closes its output at the body's end (`Finish`,
+// with the font still open there, `NoFont` for none). It has written its head, if it has one,
+// before the first paragraph.
 template <class T>
 concept CWriter = requires(T writer, const T& constWriter, int openFont) {
     { constWriter.Rendering() } -> std::same_as<const TRendering&>;
-    { writer.Paragraphs() } -> std::same_as<TParagraphSink>;
+    { writer.Paragraphs() } -> CParagraphSink;
     writer.Finish(openFont);
 };
 

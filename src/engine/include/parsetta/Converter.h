@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,19 @@ public:
 private:
     TConvertOptions Options(bool numberParagraphs) const;
 
+    // The decoder behind `ReadParagraph`: the job's own route, kept from one call to the next
+    // while the document, the YEH and `FontTags` stay as they are (the style switches owed by
+    // paragraphs of codes alone carry over in it). A copy of the converter builds its own.
+    class TParagraphRoute;
+    struct TRouteHolder {
+        std::unique_ptr<TParagraphRoute> Route;
+
+        TRouteHolder();
+        TRouteHolder(const TRouteHolder&);
+        TRouteHolder& operator=(const TRouteHolder&);
+        ~TRouteHolder();
+    };
+    TRouteHolder ParagraphRoute;
     // A paragraph of the loaded document ended at its end byte.
     bool TextEnded = false;
     // The fonts behind `OpenTag` and `CloseTag` (-1 for none).
