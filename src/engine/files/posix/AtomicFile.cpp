@@ -1,6 +1,7 @@
 // A page written beside its target and put in place only when complete.
 #include "FileLayer.h"
 
+#include "TemporaryMarks.h"
 #include "TemporaryNames.h"
 
 #include <cerrno>
@@ -111,7 +112,7 @@ TAtomicFile::TAtomicFile(std::string target, std::size_t treeRoot, TTemporaryKin
         Discard();
         return;
     }
-    DeviceId = created.st_dev;
+    VolumeId = created.st_dev;
     TargetExisted = exists;
     if (exists && !KeepOwner(Fd, info, created)) {
         Fail("cannot set the owner", errno);
