@@ -9,6 +9,23 @@
 
 #include "FuzzInputs.h"
 #include "ReferenceJob.h"
+#include "stretch/StretchPaths.h"
+
+// Says which of the decoder's paths this run covers. A path that PARSETTA_DECODER names must be
+// the one that runs: a forcing that was not obeyed would fuzz the best path again, unseen.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    using namespace parsetta::core;
+    const std::string_view running = StretchPathName(ChosenStretchPath());
+    std::fprintf(stderr, "differential_fuzzer: the decoder's %.*s path\n",
+                 static_cast<int>(running.size()), running.data());
+    const char* forced = std::getenv("PARSETTA_DECODER");
+    if (forced != nullptr && StretchPathNamed(forced) != ChosenStretchPath()) {
+        std::fprintf(stderr, "differential_fuzzer: PARSETTA_DECODER=%s is not the path that runs\n",
+                     forced);
+        std::exit(1);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const TJobInput input = TJobInput::Split({reinterpret_cast<const char*>(data), size});

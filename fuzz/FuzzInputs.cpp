@@ -68,6 +68,12 @@ parsetta::TConvertOptions TJobInput::ConvertOptions() const {
     options.FontSizes = !IgnoreFontSize();
     options.Format = Text ? parsetta::TOutputFormat::Text : parsetta::TOutputFormat::Html;
     options.EscapePlainRuns = EscapePlain;
+    // The bits of the first refused write, when no write is refused, choose the digits and the
+    // plain runs' code page.
+    if (!RefusesWrites()) {
+        options.Digits = static_cast<parsetta::TDigits>((Options >> 4) % 3);
+        options.PlainEncoding = static_cast<parsetta::TPlainEncoding>((Options >> 4) % 6);
+    }
     if (Office()) {
         const bool docx = !Template.empty() && (Template[0] & 1) != 0;
         options.Format = docx ? parsetta::TOutputFormat::Docx : parsetta::TOutputFormat::Odt;

@@ -48,11 +48,19 @@ has_flags() {
 }
 has_flags avx2 bmi1 popcnt && decoder_paths+=(avx2)
 has_flags avx512f avx512bw avx512vbmi avx512_vbmi2 bmi1 bmi2 popcnt && decoder_paths+=(avx512)
+# Said before and after the run, so that a run here is never taken for one that covered them all.
+missing_paths=()
 for path in avx2 avx512; do
   if [[ " ${decoder_paths[*]} " != *" $path "* ]]; then
     echo "== differential_fuzzer-$path: skipped, this processor lacks the path"
+    missing_paths+=("$path")
   fi
 done
+decoder_line="the differential fuzzer runs on the decoder's paths: ${decoder_paths[*]}"
+if [ ${#missing_paths[@]} -gt 0 ]; then
+  decoder_line+="; not on ${missing_paths[*]}, which this processor lacks"
+fi
+echo "== $decoder_line"
 
 failed=()
 # run_fuzzer FUZZER NAME: one run of FUZZER, its findings kept under NAME.
@@ -81,6 +89,7 @@ for fuzzer in convert_bytes_fuzzer scanner_fuzzer differential_fuzzer read_tag_f
   fi
 done
 
+echo "== ${decoder_line/ runs / ran }"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzzing failed: ${failed[*]} (inputs under $build/findings/)" >&2
   exit 1

@@ -4,7 +4,7 @@
 #   usage: scripts/install-deps.sh [STAGE...]
 #   trd2html  building and running trd2html alone (scripts/run-example.sh)
 #   page      building the browser page (web/build.sh)
-#   release, package, fuzz, office, python, web, asan
+#   release, package, fuzz, office, python, web, windows, asan
 #             what that stage of scripts/test.sh builds and runs
 # Without a stage: all of them, and the tools of the screenshots and the README's pictures.
 set -euo pipefail
@@ -63,8 +63,16 @@ add_stage() {
     add_stage page
     add_stage release
     ;;
+  windows)
+    # The mingw-w64 cross build (its POSIX thread model, for std::thread) with zlib, and
+    # GoogleTest's sources to build for it; Wine to run what it builds; NSIS for the installer,
+    # Xvfb and xdotool to drive the window.
+    add_stage trd2html
+    packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgtest-dev libgmock-dev wine wine64
+      nsis xvfb xauth xdotool)
+    ;;
   *)
-    echo "usage: $0 [STAGE...]; stages: trd2html page release package fuzz office python web asan" >&2
+    echo "usage: $0 [STAGE...]; stages: trd2html page release package fuzz office python web windows asan" >&2
     exit 2
     ;;
   esac
@@ -72,7 +80,7 @@ add_stage() {
 
 packages=()
 if [ $# -eq 0 ]; then
-  for stage in release package fuzz office python web; do
+  for stage in release package fuzz office python web windows; do
     add_stage "$stage"
   done
   # Screenshots of the window; pdftoppm for the README's picture of a DOCX.

@@ -25,8 +25,9 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The Farsi YEH and the font sizes show the sample as a Persian reader expects it.
-"$trd2html" --farsi-yeh --font-size -o "$work/sample.html" examples/sample.trd
+# The Farsi YEH, the Persian digits and the font sizes show the sample as a Persian reader
+# expects it.
+"$trd2html" --digits persian --farsi-yeh --font-size -o "$work/sample.html" examples/sample.trd
 
 # A fresh profile and no background traffic: the page is all Chromium loads.
 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \

@@ -7,12 +7,13 @@
 #   office   the editable documents opened by LibreOffice and read back by other readers
 #   python   the Python package, its wheel in a new virtual environment
 #   web      the browser page in headless Chromium
+#   windows  the mingw-w64 build for Windows and its tests under Wine (a new prefix per run)
 #   asan     the whole suite again under AddressSanitizer and UBSan
 #   usage: scripts/test.sh [STAGE...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_stages=(release package fuzz office python web asan)
+all_stages=(release package fuzz office python web windows asan)
 for stage in "$@"; do
   if [[ " ${all_stages[*]} " != *" $stage "* ]]; then
     echo "usage: $0 [STAGE...]; stages: ${all_stages[*]}" >&2
@@ -63,6 +64,10 @@ for stage in "${stages[@]}"; do
   web)
     # Against the release build's trd2html, which it builds.
     bash web/test.sh
+    ;;
+  windows)
+    cmake --preset windows
+    bash scripts/with-wine.sh bash -c "cmake --build --preset windows -j $jobs && ctest --preset windows -j $jobs"
     ;;
   asan)
     cmake --preset asan

@@ -253,6 +253,38 @@ TEST(OfficeLooks, RunsTakeTheLookTheBrowserGivesThePage) {
     }
 }
 
+// Paragraphs of codes alone switch the page's styles where the page does not show it, so the
+// page opens "<b>" four times over one open bold and then closes it three times, each "<p>"
+// between them reopening what a browser still lists. A browser lists three equal elements at
+// most (the first bold drops out of its list), so three "</b>" end the bold: "h" is plain.
+TEST(OfficeLooks, ABrowserListsThreeEqualStylesAtMost) {
+    const int bold = TrdBuilder::FirstFontNumber;
+    const int italic = bold + 1;
+    TrdBuilder builder = Body();
+    builder.FarsiOff().FontCode(bold).Plain("a").EndParagraph();
+    for (const char* text : {"b", "c", "d"}) {
+        builder.FarsiOff().FarsiOff().FontCode(italic).EndParagraph(); // the page stays bold
+        builder.FontCode(bold).Plain(text).EndParagraph();             // and opens "<b>" again
+    }
+    for (const char* text : {"e", "f"}) {
+        builder.Plain(text).FontCode(0).EndParagraph();              // "</b>"
+        builder.FarsiOff().FarsiOff().FontCode(bold).EndParagraph(); // bold, unseen
+    }
+    builder.Plain("g").FontCode(0).Plain("h").EndParagraph().End();
+
+    const auto boldParagraph = [](std::string_view text) {
+        return "<w:p><w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">" +
+               std::string(text) + "</w:t></w:r></w:p>";
+    };
+    const std::string dropped = "<w:p></w:p>";
+    EXPECT_EQ(DocxBody(builder.Bytes(), Office(TOutputFormat::Docx)),
+              boldParagraph("a") + dropped + boldParagraph("b") + dropped + boldParagraph("c") +
+                  dropped + boldParagraph("d") + boldParagraph("e") + dropped + boldParagraph("f") +
+                  dropped +
+                  "<w:p><w:r><w:rPr><w:rStyle w:val=\"L1\"/></w:rPr><w:t xml:space=\"preserve\">g"
+                  "</w:t></w:r><w:r><w:t xml:space=\"preserve\">h</w:t></w:r></w:p>");
+}
+
 TEST(OfficeLooks, SizesAndTheFontAreNamedOnceInTheStyles) {
     TrdBuilder builder;
     const std::string document = builder.Markers()

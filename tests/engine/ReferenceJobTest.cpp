@@ -90,9 +90,12 @@ std::string EngineOutput(const std::string& document, std::string_view templateT
     return output;
 }
 
-// One of the 32 combinations of the options, by its bits.
+// One of the 32 combinations of the options, by its bits; the digits and the plain runs' code
+// page go round with it, so that the combinations cover every one of them.
 parsetta::TConvertOptions OptionsOf(int combination) {
     parsetta::TConvertOptions options;
+    options.Digits = static_cast<parsetta::TDigits>(combination % 3);
+    options.PlainEncoding = static_cast<parsetta::TPlainEncoding>((combination / 3) % 6);
     options.NumberParagraphs = (combination & 1) != 0;
     options.FarsiYeh = (combination & 2) != 0;
     options.FontSizes = (combination & 4) != 0;

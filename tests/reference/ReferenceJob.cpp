@@ -1,9 +1,12 @@
 #include "ReferenceJob.h"
 
+#include <iconv.h>
+
 #include <array>
 #include <vector>
 
 #include "ReferenceCharMap.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -85,6 +88,77 @@ std::string Escape(unsigned char b) {
     default:
         return std::string(1, static_cast<char>(b));
     }
+}
+
+// The text of a Farsi digit (`digit` 0 to 9) in the digits chosen.
+std::string DigitText(int digit, parsetta::TDigits digits) {
+    switch (digits) {
+    case parsetta::TDigits::Persian:
+        return Utf8Encode(U'\u06F0' + static_cast<char32_t>(digit));
+    case parsetta::TDigits::Ascii:
+        return std::string(1, static_cast<char>('0' + digit));
+    case parsetta::TDigits::Arabic:
+        break;
+    }
+    return Utf8Encode(U'\u0660' + static_cast<char32_t>(digit));
+}
+
+// The name the system's iconv knows a code page by; none for bytes as they are.
+const char* IconvName(parsetta::TPlainEncoding encoding) {
+    switch (encoding) {
+    case parsetta::TPlainEncoding::Windows1252:
+        return "WINDOWS-1252";
+    case parsetta::TPlainEncoding::Iso8859_1:
+        return "ISO-8859-1";
+    case parsetta::TPlainEncoding::Iso8859_15:
+        return "ISO-8859-15";
+    case parsetta::TPlainEncoding::Cp437:
+        return "CP437";
+    case parsetta::TPlainEncoding::Cp850:
+        return "CP850";
+    case parsetta::TPlainEncoding::AsIs:
+        break;
+    }
+    return nullptr;
+}
+
+// A plain byte of `encoding` as UTF-8, asked of the system's iconv: U+FFFD where it refuses
+// the byte. Bytes as they are for AsIs.
+std::string AskIconv(unsigned char byte, parsetta::TPlainEncoding encoding) {
+    const char* name = IconvName(encoding);
+    if (name == nullptr || byte < 0x80) {
+        return std::string(1, static_cast<char>(byte));
+    }
+    iconv_t converter = iconv_open("UTF-8", name);
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        return "\xEF\xBF\xBD";
+    }
+    char in[1] = {static_cast<char>(byte)};
+    char out[8];
+    char* inPointer = in;
+    char* outPointer = out;
+    std::size_t inLeft = 1;
+    std::size_t outLeft = sizeof out;
+    const bool converted = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) !=
+                           static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    return converted ? std::string(out, outPointer) : std::string("\xEF\xBF\xBD");
+}
+
+// `AskIconv` for every byte of every code page, asked once.
+const std::string& PlainCharacter(unsigned char byte, parsetta::TPlainEncoding encoding) {
+    using TCodePage = std::array<std::string, 256>;
+    static const std::array<TCodePage, 6> pages = [] {
+        std::array<TCodePage, 6> all;
+        for (std::size_t page = 0; page < all.size(); ++page) {
+            for (int b = 0; b < 256; ++b) {
+                all[page][b] = AskIconv(static_cast<unsigned char>(b),
+                                        static_cast<parsetta::TPlainEncoding>(page));
+            }
+        }
+        return all;
+    }();
+    return pages[static_cast<std::size_t>(encoding)][byte];
 }
 
 // The map's texts without HTML: its three references as the characters they stand for.
@@ -292,7 +366,9 @@ TReferenceResult ReferenceConvert(std::string_view document, std::string_view te
                 continue;
             }
             character = true;
-            const std::string mapped = html ? map[b] : Unescaped(map[b]);
+            const std::string mapped = b >= '0' && b <= '9' ? DigitText(b - '0', options.Digits)
+                                       : html               ? map[b]
+                                                            : Unescaped(map[b]);
             if (farsi && b >= '0' && b <= '9') {
                 digits = mapped + digits;
             } else if (farsi) {
@@ -301,12 +377,12 @@ TReferenceResult ReferenceConvert(std::string_view document, std::string_view te
                 }
                 collected += digits + mapped;
                 digits.clear();
-            } else if (html && options.EscapePlainRuns) {
+            } else if (html && options.EscapePlainRuns && b < 0x80) {
                 collected += Escape(static_cast<unsigned char>(b));
             } else if (!html) {
-                plain += static_cast<char>(b);
+                plain += PlainCharacter(static_cast<unsigned char>(b), options.PlainEncoding);
             } else {
-                collected += static_cast<char>(b);
+                collected += PlainCharacter(static_cast<unsigned char>(b), options.PlainEncoding);
             }
         }
         if (metEndByte) {

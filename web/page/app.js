@@ -193,6 +193,8 @@
 
   // The engine's table of output formats (the worker's `formats`); the choices are its names.
   let formats = [];
+  // The engine's names of digits and of plain runs' code pages (the worker's `choices`).
+  let choices = { digits: [], plainEncodings: [] };
   const formatRow = () => {
     const name = document.querySelector('input[name="format"]:checked').value;
     return formats.findIndex((format) => format.name === name);
@@ -208,6 +210,9 @@
       return;
     }
     $('numbers').disabled = !format.options.numbers;
+    // Numbers where the format has them unless asked otherwise: a page's, not an editable
+    // document's, where they would be a line of text before each paragraph.
+    $('numbers').checked = format.numbersByDefault;
     $('ignore-font-size').disabled = !format.options.fontSizes;
     $('escape').disabled = !format.options.escapePlain;
     $('template-options').disabled = !format.template;
@@ -215,6 +220,15 @@
   // A worker that cannot start is reported by its error handler.
   const formatsKnown = ask('formats').then((answer) => {
     formats = answer.formats;
+    choices = answer.choices;
+    // The code pages as the engine names them, left to right in either language.
+    for (const name of choices.plainEncodings) {
+      const option = document.createElement('option');
+      option.value = name;
+      option.dir = 'ltr';
+      option.textContent = name;
+      $('plain-encoding').append(option);
+    }
     showFormat();
   }, () => {});
   for (const radio of document.querySelectorAll('input[name="format"]')) {
@@ -234,6 +248,8 @@
     flags |= row << Flag.FormatShift;
     if ($('escape').checked && formats[row].options.escapePlain) flags |= Flag.EscapePlainRuns;
     if (!formats[row].template || !ownTemplate()) flags |= Flag.BuiltInTemplate;
+    flags |= Math.max(0, choices.digits.indexOf($('digits').value)) << Flag.DigitsShift;
+    flags |= (choices.plainEncodings.indexOf($('plain-encoding').value) + 1) << Flag.PlainEncodingShift;
     return flags;
   }
 

@@ -7,9 +7,21 @@ var ParsettaFlags = {
   EscapePlainRuns: 16,
   // The template is trd2html's built-in page; no template bytes are passed.
   BuiltInTemplate: 32,
-  // The output format's row in the engine's table (the worker's `formats`) is shifted by this.
+  // The output format's row in the engine's table (the worker's `formats`): a byte shifted by
+  // this.
   FormatShift: 8,
+  FormatMask: 0xff,
+  // The digits' row in the engine's list of them (the worker's `choices.digits`): two bits.
+  DigitsShift: 16,
+  // The code page of plain runs: 0 for their bytes as they are, N for the Nth of the worker's
+  // `choices.plainEncodings`; four bits.
+  PlainEncodingShift: 20,
 };
+
+// The format's row in `flags`.
+function ParsettaFormatRow(flags) {
+  return (flags >> ParsettaFlags.FormatShift) & ParsettaFlags.FormatMask;
+}
 
 // The parts of parsetta_convert's result: the outcome's number, and the bit set when the
 // document was cut short.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@
 #include <parsetta/Core.h>
 #include <parsetta/Formats.h>
 #include <parsetta/OutputName.h>
+#include <parsetta/TextChoices.h>
 
 namespace {
 
@@ -31,8 +33,16 @@ enum TFlag : unsigned {
     // The template is trd2html's built-in page; the template bytes are not read.
     BuiltInTemplate = 32,
 };
-// The output format's row in the core's table (`parsetta_formats`), in the bits from here up.
+// The output format's row in the core's table (`parsetta_formats`), in the byte from here up.
 constexpr unsigned FormatShift = 8;
+constexpr unsigned FormatMask = 0xFF;
+// The digits' row in `parsetta_text_choices`'s list, in the two bits from here up.
+constexpr unsigned DigitsShift = 16;
+constexpr unsigned DigitsMask = 0x3;
+// The code page of plain runs, in the four bits from here up: 0 their bytes as they are, N the
+// Nth of `parsetta_text_choices`'s list.
+constexpr unsigned PlainEncodingShift = 20;
+constexpr unsigned PlainEncodingMask = 0xF;
 
 // The result of `parsetta_convert` in one number: the outcome's number in the low byte, and
 // this bit when the document was cut short (converted, with a warning).
@@ -49,7 +59,7 @@ const char* HeldText(std::string text) {
 
 // The format that `flags` name, or null for a row the table does not have.
 const parsetta::TFormatInfo* FormatOf(unsigned flags) {
-    const std::size_t row = flags >> FormatShift;
+    const std::size_t row = (flags >> FormatShift) & FormatMask;
     return row < std::size(parsetta::OutputFormats) ? &parsetta::OutputFormats[row] : nullptr;
 }
 
@@ -69,18 +79,46 @@ std::string FormatTable() {
                 ",\"farsiYeh\":" + flag(format.Uses(TFormatOption::FarsiYeh)) +
                 ",\"fontSizes\":" + flag(format.Uses(TFormatOption::FontSizes)) +
                 ",\"escapePlain\":" + flag(format.Uses(TFormatOption::EscapePlainRuns)) +
-                ",\"font\":" + flag(format.Uses(TFormatOption::Font)) + "}}";
+                ",\"font\":" + flag(format.Uses(TFormatOption::Font)) +
+                "},\"numbersByDefault\":" + flag(format.NumbersByDefault) + "}";
     }
     return json + "]";
 }
 
-parsetta::TConvertOptions OptionsOf(unsigned flags) {
+// The names of the digits and of the plain runs' code pages, as JSON lists in the order the
+// flags count them. They hold no character JSON would escape.
+std::string TextChoices() {
+    std::string digits;
+    for (const parsetta::TDigitsName& name : parsetta::DigitsNames) {
+        digits += (digits.empty() ? "\"" : ",\"") + std::string(name.Name) + "\"";
+    }
+    std::string encodings;
+    for (const parsetta::TPlainEncodingName& name : parsetta::PlainEncodingNames) {
+        encodings += (encodings.empty() ? "\"" : ",\"") + std::string(name.Name) + "\"";
+    }
+    return "{\"digits\":[" + digits + "],\"plainEncodings\":[" + encodings + "]}";
+}
+
+// The options that `flags` name; none where they name a format, digits or a code page that the
+// lists do not have.
+std::optional<parsetta::TConvertOptions> OptionsOf(unsigned flags) {
+    const parsetta::TFormatInfo* format = FormatOf(flags);
+    const std::size_t digits = (flags >> DigitsShift) & DigitsMask;
+    const std::size_t encoding = (flags >> PlainEncodingShift) & PlainEncodingMask;
+    if (format == nullptr || digits >= std::size(parsetta::DigitsNames) ||
+        encoding > std::size(parsetta::PlainEncodingNames)) {
+        return std::nullopt;
+    }
     parsetta::TConvertOptions options;
+    options.Format = format->Format;
     options.NumberParagraphs = (flags & NumberParagraphs) != 0;
     options.FarsiYeh = (flags & FarsiYeh) != 0;
     options.FontSizes = (flags & FontSizes) != 0;
-    options.Format = FormatOf(flags)->Format;
     options.EscapePlainRuns = (flags & EscapePlainRuns) != 0;
+    options.Digits = parsetta::DigitsNames[digits].Value;
+    if (encoding > 0) {
+        options.PlainEncoding = parsetta::PlainEncodingNames[encoding - 1].Value;
+    }
     return options;
 }
 
@@ -200,15 +238,15 @@ EMSCRIPTEN_KEEPALIVE int parsetta_convert(const char* document, std::size_t docu
     const std::string_view templateText = (flags & BuiltInTemplate) != 0
                                               ? parsetta::BuiltInPage()
                                               : std::string_view(templateBytes, templateSize);
-    if (FormatOf(flags) == nullptr) {
+    const std::optional<parsetta::TConvertOptions> options = OptionsOf(flags);
+    if (!options) {
         return static_cast<int>(parsetta::TOutcome::Unexpected);
     }
-    const parsetta::TConvertOptions options = OptionsOf(flags);
     const std::string_view documentBytes(document, documentSize);
     TWorkerParts parts;
     const parsetta::TJobResult result = FormatOf(flags)->Delivery == parsetta::TDelivery::Parts
-                                            ? parsetta::ConvertParts(documentBytes, options, parts)
-                                            : ConvertPage(documentBytes, templateText, options);
+                                            ? parsetta::ConvertParts(documentBytes, *options, parts)
+                                            : ConvertPage(documentBytes, templateText, *options);
     return static_cast<int>(result.Outcome) | (result.CutShort ? CutShortBit : 0);
 }
 
@@ -227,6 +265,11 @@ EMSCRIPTEN_KEEPALIVE const char* parsetta_output_path(const char* path, unsigned
 // The core's table of output formats, as JSON (see `FormatTable`), NUL-terminated.
 EMSCRIPTEN_KEEPALIVE const char* parsetta_formats() {
     return HeldText(FormatTable());
+}
+
+// The names of the digits and code pages the flags choose from (see `TextChoices`).
+EMSCRIPTEN_KEEPALIVE const char* parsetta_text_choices() {
+    return HeldText(TextChoices());
 }
 
 // Documents this large or larger are refused from their size alone (a double holds it exactly).

@@ -131,8 +131,11 @@ export async function openPage(browser, url, { language, bypassCsp = false } = {
 // The options of the page; unnamed ones keep the page's defaults.
 export async function setOptions(page, { numbers = true, farsiYeh = false, fontSizes = false,
                                          text = false, escape = false, template = null,
-                                         office = null } = {}) {
+                                         office = null, digits = 'arabic',
+                                         plainEncoding = '' } = {}) {
   await page.click(`input[name="format"][value="${office ?? (text ? 'text' : 'html')}"]`);
+  await page.select('#digits', digits);
+  await page.select('#plain-encoding', plainEncoding);
   for (const [id, checked] of [['numbers', numbers], ['farsi-yeh', farsiYeh],
                                ['ignore-font-size', !fontSizes], ['escape', escape]]) {
     await page.$eval(`#${id}`, (box, value) => { box.checked = value; }, checked);

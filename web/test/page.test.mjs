@@ -1,12 +1,15 @@
 // The page in a real browser (Debian's Chromium, headless), served from 127.0.0.1 and opened
 // from file://: its pages are trd2html's to the byte for every option, a batch comes back as one
 // zip with the folders kept, failures are listed with the engine's status texts, a document's
-// markup runs no script, a 64 MiB document converts, and nothing is requested from elsewhere.
+// markup runs no script, a 64 MiB document converts, one of the core's size limit is refused
+// unread, a batch goes on after the engine runs out of memory, and nothing is requested from
+// elsewhere.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync,
+         writeFileSync } from 'node:fs';
+import { basename, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
 
@@ -115,6 +118,34 @@ test('the page as it opens converts as trd2html does without options', async () 
   assertSamePages(new Map(Object.entries(unzipSync(zip.bytes))),
                   expectedPages(batch, 'archive', [], '.html'), 'as it opens');
   await closePage(page);
+});
+
+// The digits and the code page of plain runs are trd2html's --digits and --plain-encoding, and an
+// editable document chosen as the page offers it has no numbers, as trd2html gives none.
+describe('the digits, the code page and the numbers are trd2html\'s', () => {
+  let page;
+  before(async () => { page = await open(server.url); });
+  after(async () => { await closePage(page); });
+
+  for (const [digits, plainEncoding] of [['persian', 'windows-1252'], ['ascii', 'cp437']]) {
+    test(`${digits} digits, plain runs in ${plainEncoding}`, async () => {
+      await setOptions(page, { digits, plainEncoding });
+      await convert(page, [batch], { folder: true });
+      const zip = await download(page, '#download-all');
+      const switches = [...trd2htmlSwitches({}), '--digits', digits,
+                        '--plain-encoding', plainEncoding];
+      assertSamePages(new Map(Object.entries(unzipSync(zip.bytes))),
+                      expectedPages(batch, 'archive', switches, '.html'), switches.join(' '));
+    });
+  }
+
+  test('an editable document without numbers unless asked', async () => {
+    await page.click('input[name="format"][value="html"]');
+    await page.click('input[name="format"][value="docx"]');
+    assert.equal(await page.$eval('#numbers', (box) => box.checked), false);
+    await page.click('input[name="format"][value="html"]');
+    assert.equal(await page.$eval('#numbers', (box) => box.checked), true);
+  });
 });
 
 // The choices of format are the engine's table, row for row: a format the table gains without
@@ -415,6 +446,69 @@ test('a 64 MiB document converts', async () => {
   assert.deepEqual(await resultDigest(page, '#converted li a'),
                    { size: expected.length, sha256: sha256(expected) });
   await closePage(page);
+});
+
+// A sparse file: its size is all the page reads of it.
+test('a document of the core\'s size limit or larger is refused as too large, unread', async () => {
+  const folder = join(work, 'sizes');
+  mkdirSync(folder);
+  const sizes = [['at-the-limit.trd', 2 ** 31 - 2], ['past-4-gib.trd', 2 ** 32 + 7]];
+  for (const [name, size] of sizes) {
+    writeFileSync(join(folder, name), '');
+    truncateSync(join(folder, name), size);
+  }
+  const page = await open(server.url);
+  await setOptions(page, {});
+  await convert(page, sizes.map(([name]) => join(folder, name)));
+  assert.deepEqual((await results(page)).failed,
+                   sizes.map(([path]) => ({ path, message: 'TRD-file is too large!' })));
+  await closePage(page);
+  rmSync(folder, { recursive: true });
+});
+
+// The engine's memory grows to 2 GiB at most, and the core allocates little beyond the document,
+// so only a document that leaves it less than that makes the module abort. Where that is
+// depends on the build: the largest sparse document that converts alone is found first (to
+// 32 KiB), and one a little larger is the batch's first. The worker starts a fresh module after
+// the abort: the documents after it convert as they would alone.
+test('after the engine runs out of memory, the next documents of the batch still convert', async () => {
+  const folder = join(work, 'abort');
+  mkdirSync(folder);
+  // Named to come first in the batch, whose documents are in the order of their names.
+  const huge = join(folder, 'aborts.trd');
+  copyFileSync(join(repo, 'examples', 'sample.trd'), huge);
+  const convertsAlone = async (size) => {
+    truncateSync(huge, size);
+    const page = await open(server.url);
+    await setOptions(page, {});
+    await convert(page, [huge]);
+    const { failed } = await results(page);
+    await closePage(page);
+    return failed.length === 0;
+  };
+  // A document of 2040 MiB converts in this build, one of 2044 MiB does not fit.
+  let [converts, fails] = [2040 * 2 ** 20, 2044 * 2 ** 20];
+  while (fails - converts > 32 * 1024) {
+    const middle = (converts + fails) / 2;
+    [converts, fails] = (await convertsAlone(middle)) ? [middle, fails] : [converts, middle];
+  }
+
+  truncateSync(huge, fails + 32 * 1024);
+  const after = [join(batch, 'doc-003.trd'), join(repo, 'examples', 'sample.trd')];
+  const page = await open(server.url);
+  await setOptions(page, {});
+  await convert(page, [huge, ...after]);
+  assert.deepEqual(await results(page), {
+    converted: [{ path: 'doc-003.html', warning: null }, { path: 'sample.html', warning: null }],
+    failed: [{ path: 'aborts.trd', message: 'Unexpected error!' }],
+  });
+  const zip = unzipSync((await download(page, '#download-all')).bytes);
+  for (const path of after) {
+    const name = basename(path).replace(/\.trd$/, '.html');
+    assert.ok(Buffer.from(zip[name]).equals(execFileSync(trd2html, ['-o', '-', path])), name);
+  }
+  await closePage(page);
+  rmSync(folder, { recursive: true });
 });
 
 test('the preview loads nothing a page or its template names elsewhere', async () => {

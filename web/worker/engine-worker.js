@@ -3,7 +3,9 @@
 //
 // Requests from the page, each with an `id` that its answer carries back:
 //   { id, type: 'formats' }  -> { id, formats: [{ name, extension, template, parts, mediaType,
-//                                                   options: { numbers, farsiYeh, ... } }] }
+//                                                   options: { numbers, farsiYeh, ... },
+//                                                   numbersByDefault }],
+//                                 choices: { digits: [string], plainEncodings: [string] } }
 //   { id, type: 'names', paths: [string], flags }  -> { id, names: [string] }
 //   { id, type: 'convert', document: Blob, template: Blob | null, flags }
 //     -> { id, outcome, status, cutShort, output: Blob | null }
@@ -52,6 +54,8 @@ function startEngine() {
       unexpectedStatus: statusLine(module, unexpected),
       // The engine's table of output formats; flags name a row of it.
       formats: JSON.parse(module.UTF8ToString(module._parsetta_formats())),
+      // The names of the digits and code pages that flags choose from.
+      choices: JSON.parse(module.UTF8ToString(module._parsetta_text_choices())),
       // Documents this large or larger are refused by the core from their size alone.
       maxDocumentSize: module._parsetta_max_document_size(),
     };
@@ -144,7 +148,8 @@ async function runCore({ module, maxDocumentSize }, document, template, flags, a
 }
 
 async function formats() {
-  return { formats: (await engine).formats };
+  const { formats, choices } = await engine;
+  return { formats, choices };
 }
 
 async function names({ paths, flags }) {
@@ -155,7 +160,7 @@ async function names({ paths, flags }) {
 async function convert({ document, template, flags }) {
   const started = await engine;
   const { module, unexpected, unexpectedStatus } = started;
-  const format = started.formats[flags >> ParsettaFlags.FormatShift];
+  const format = started.formats[ParsettaFormatRow(flags)];
   const addresses = [];
   outputPieces = [];
   parts = [];
