@@ -17,6 +17,7 @@
 
 #include "FaultFixture.h"
 #include "FileLayer.h"
+#include "TemporaryMarks.h"
 #include "TemporaryNames.h"
 
 namespace {

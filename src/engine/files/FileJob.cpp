@@ -167,7 +167,7 @@ TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options) {
             files::FailCommit(result, page->Failure());
         } else if (page) {
             // The rename reaches the disk too, as a group's do.
-            result.FolderFlushError = files::FlushFolder(files::FolderOf(job.Output));
+            result.FolderFlushError = files::FlushFolder(files::FolderOf(job.Output)).Error;
         }
     } catch (...) {
         result = {};

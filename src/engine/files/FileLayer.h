@@ -1,6 +1,8 @@
 // The conversion job's file operations: reading whole files (ReadFile.cpp), replacing a file
 // atomically (AtomicFile.cpp), writing into a device or a named pipe (DeviceOutput.cpp),
-// entering the folders of a tree (Folder.cpp), and flushing to the disk (Flush.cpp).
+// entering the folders of a tree (Folder.cpp), and flushing to the disk (Flush.cpp). One
+// interface; the build takes each system's implementation from its own folder (posix/), with
+// the handles it holds (NativeFile.h).
 #pragma once
 
 #include <cstdint>
@@ -8,9 +10,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 #include <parsetta/Files.h>
+
+#include "NativeFile.h"
 
 namespace parsetta::files {
 
@@ -21,20 +24,20 @@ struct TFailure {
     int Error = 0;
 };
 
-// The step of a read that failed after its file was opened.
-inline constexpr const char* CannotRead = "cannot read";
+// The step of a read that failed after its file was opened (an array, as `FolderNowALink` is).
+inline constexpr char CannotRead[] = "cannot read";
 
 // The folder part of `path` with its final "/", or "" for a bare name.
 std::string FolderOf(const std::string& path);
 // The part of `path` after its folder.
 std::string NameOf(const std::string& path);
 
-// The folder part of `path`, opened (O_PATH) for names to be looked up and created in it. The
+// The folder part of `path`, opened for names to be looked up and created in it. The
 // first `treeRoot` bytes of `path` name a folder given by the user, opened as it is named (links
 // followed); each folder below it is entered on its own, and only when it is a folder, never
 // through a link, so that a folder of a tree swapped for a link steers nothing. npos: the
-// whole folder part was given. Gives the descriptor, or -1 with `failure` set.
-int OpenFolderOf(const std::string& path, std::size_t treeRoot, TFailure& failure);
+// whole folder part was given. Gives the folder, or `NoFile` with `failure` set.
+TNativeFile OpenFolderOf(const std::string& path, std::size_t treeRoot, TFailure& failure);
 
 // The folder of a file that is read or written by name inside it (`OpenFolderOf`).
 class TFolder {
@@ -44,8 +47,8 @@ public:
     TFolder(const TFolder&) = delete;
     TFolder& operator=(const TFolder&) = delete;
 
-    bool IsOpen() const { return Fd >= 0; }
-    int Descriptor() const { return Fd; }
+    bool IsOpen() const { return Fd != NoFile; }
+    TNativeFile Descriptor() const { return Fd; }
     // Closes the folder while nothing is done in it, so that a page waiting for its commit
     // holds one descriptor, not two; `StillInPlace` opens it again.
     void Release();
@@ -58,9 +61,9 @@ public:
 private:
     std::string Path;
     std::size_t TreeRoot;
-    int Fd = -1;
-    dev_t Device = 0;
-    ino_t Inode = 0;
+    TNativeFile Fd = NoFile;
+    TVolumeId Volume{};
+    TFileIndex Index{};
     TFailure LastFailure;
 };
 
@@ -87,9 +90,9 @@ TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit,
 // True when both paths name one existing file (through links too).
 bool SameFile(const std::string& a, const std::string& b);
 
-// Writes all of `bytes` to `fd`, however many writes it takes; false with `error` set when the
-// system refused them.
-bool WriteAll(int fd, std::string_view bytes, int& error);
+// Writes all of `bytes` to `fd`, however many writes it takes; a failure ("cannot write") when
+// the system refused them, none (no step) otherwise.
+TFailure WriteAll(TNativeFile fd, std::string_view bytes);
 
 // Where a temporary page's bytes wait. Named is the way of systems without nameless files;
 // asking for it elsewhere lets that way be exercised too.
@@ -115,14 +118,14 @@ public:
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
 
-    bool IsOpen() const { return Fd >= 0; }
+    bool IsOpen() const { return Fd != NoFile; }
     // Writes all of `bytes`; false when the file system refused them (a full disk).
     bool Write(std::string_view bytes);
     // Bytes written so far.
     std::uint64_t Size() const { return Written; }
     // The open temporary file, for flushing its whole file system at once.
-    int Descriptor() const { return Fd; }
-    dev_t Device() const { return DeviceId; }
+    TNativeFile Descriptor() const { return Fd; }
+    TVolumeId Volume() const { return VolumeId; }
     const std::string& Target() const { return TargetPath; }
 
     // Flushes this file's bytes to the disk.
@@ -158,8 +161,8 @@ private:
     std::string TempPath;
     // The slot that lets a signal handler remove `TempPath`; -1 when none.
     int TempSlot = -1;
-    int Fd = -1;
-    dev_t DeviceId = 0;
+    TNativeFile Fd = NoFile;
+    TVolumeId VolumeId{};
     bool TargetExisted = false;
     // Carries the mark of our temporary pages.
     bool Marked = false;
@@ -176,12 +179,12 @@ public:
     TDeviceOutput(const TDeviceOutput&) = delete;
     TDeviceOutput& operator=(const TDeviceOutput&) = delete;
 
-    bool IsOpen() const { return Fd >= 0; }
+    bool IsOpen() const { return Fd != NoFile; }
     bool Write(std::string_view bytes);
     const TFailure& Failure() const { return LastFailure; }
 
 private:
-    int Fd = -1;
+    TNativeFile Fd = NoFile;
     TFailure LastFailure;
 };
 
@@ -190,10 +193,10 @@ bool IsDeviceOrPipe(const std::string& path);
 
 // Flushes every file of the file system that holds `fd` and reports any write error since `fd`
 // was opened. False when it failed, or when this system cannot say (then flush file by file).
-bool FlushFileSystemOf(int fd);
+bool FlushFileSystemOf(TNativeFile fd);
 
-// Flushes the folder's entries (names created or renamed in it) to the disk. Gives 0, or the
-// system's error number.
-int FlushFolder(const std::string& folder);
+// Flushes the folder's entries (names created or renamed in it) to the disk. A failure
+// ("cannot flush the folder") when that failed, none (no step) otherwise.
+TFailure FlushFolder(const std::string& folder);
 
 } // namespace parsetta::files

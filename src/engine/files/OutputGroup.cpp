@@ -27,17 +27,17 @@ void FailPage(TPage& page, const files::TFailure& failure) {
 // covers every page of the group). Where that flush fails or cannot report errors, each page
 // of that file system is flushed on its own, which tells the failed pages from the others.
 void FlushPages(std::vector<TPage>& pages) {
-    std::map<dev_t, bool> flushedDevices;
+    std::map<files::TVolumeId, bool> flushedVolumes;
     for (TPage& page : pages) {
         if (page.Output) {
-            const dev_t device = page.Output->Device();
-            if (!flushedDevices.contains(device)) {
-                flushedDevices[device] = files::FlushFileSystemOf(page.Output->Descriptor());
+            const files::TVolumeId volume = page.Output->Volume();
+            if (!flushedVolumes.contains(volume)) {
+                flushedVolumes[volume] = files::FlushFileSystemOf(page.Output->Descriptor());
             }
         }
     }
     for (TPage& page : pages) {
-        if (page.Output && !flushedDevices[page.Output->Device()] && !page.Output->Flush()) {
+        if (page.Output && !flushedVolumes[page.Output->Volume()] && !page.Output->Flush()) {
             FailPage(page, page.Output->Failure());
         }
     }
@@ -60,7 +60,7 @@ void PublishPages(std::vector<TPage>& pages) {
         page.Output.reset();
     }
     for (const auto& [folder, published] : pagesByFolder) {
-        if (const int error = files::FlushFolder(folder)) {
+        if (const int error = files::FlushFolder(folder).Error) {
             for (TPage* page : published) {
                 page->Result.FolderFlushError = error;
             }

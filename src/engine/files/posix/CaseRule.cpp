@@ -2,6 +2,7 @@
 #include <parsetta/Files.h>
 
 #include "FileLayer.h"
+#include "TemporaryMarks.h"
 #include "TemporaryNames.h"
 
 #include <cerrno>

@@ -63,8 +63,8 @@ TFolder::TFolder(std::string path, std::size_t treeRoot)
     Fd = OpenFolderOf(Path, TreeRoot, LastFailure);
     struct stat info {};
     if (Fd >= 0 && ::fstat(Fd, &info) == 0) {
-        Device = info.st_dev;
-        Inode = info.st_ino;
+        Volume = info.st_dev;
+        Index = info.st_ino;
     }
 }
 
@@ -93,7 +93,7 @@ bool TFolder::StillInPlace() {
     // A folder the user named is taken wherever its name leads now.
     const bool same =
         TreeRoot >= FolderOf(Path).size() ||
-        (::fstat(now, &found) == 0 && found.st_dev == Device && found.st_ino == Inode);
+        (::fstat(now, &found) == 0 && found.st_dev == Volume && found.st_ino == Index);
     if (!same) {
         ::close(now);
         LastFailure = {FolderChanged, 0};

@@ -5,6 +5,7 @@
 // in place or removed).
 #include <parsetta/Files.h>
 
+#include "TemporaryMarks.h"
 #include "TemporaryNames.h"
 
 #include <dirent.h>

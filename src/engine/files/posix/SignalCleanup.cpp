@@ -1,7 +1,7 @@
 // Temporary pages that have a name are removed when SIGINT, SIGTERM or SIGHUP ends the program.
 #include <parsetta/Files.h>
 
-#include "TemporaryNames.h"
+#include "TemporaryMarks.h"
 
 #include <csignal>
 

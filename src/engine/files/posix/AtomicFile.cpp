@@ -1,6 +1,7 @@
 // A page written beside its target and put in place only when complete.
 #include "FileLayer.h"
 
+#include "TemporaryMarks.h"
 #include "TemporaryNames.h"
 
 #include <cerrno>
@@ -111,7 +112,7 @@ TAtomicFile::TAtomicFile(std::string target, std::size_t treeRoot, TTemporaryKin
         Discard();
         return;
     }
-    DeviceId = created.st_dev;
+    VolumeId = created.st_dev;
     TargetExisted = exists;
     if (exists && !KeepOwner(Fd, info, created)) {
         Fail("cannot set the owner", errno);
@@ -204,9 +205,8 @@ bool TAtomicFile::UnderFreshName(const char* step, const std::function<bool()>& 
 }
 
 bool TAtomicFile::Write(std::string_view bytes) {
-    int error = 0;
-    if (!WriteAll(Fd, bytes, error)) {
-        return Fail("cannot write", error);
+    if (const TFailure failure = WriteAll(Fd, bytes); failure.Step != nullptr) {
+        return Fail(failure.Step, failure.Error);
     }
     Written += bytes.size();
     // A large output's bytes start on their way to the disk as they come, so that its flush has

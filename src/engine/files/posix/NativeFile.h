@@ -1,0 +1,15 @@
+// What the file layer's interface holds of the system (POSIX): descriptors, and a file's
+// identity as its device and inode numbers.
+#pragma once
+
+#include <sys/types.h>
+
+namespace parsetta::files {
+
+using TNativeFile = int;
+inline constexpr TNativeFile NoFile = -1;
+// The file system that holds a file, and the file's number in it.
+using TVolumeId = dev_t;
+using TFileIndex = ino_t;
+
+} // namespace parsetta::files
