@@ -74,8 +74,8 @@ struct TFileResult : TJobResult {
 TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options);
 
 // The same job with the output going to `sink`; `job.Output` is not used.
-TJobResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,
-                             const TByteSink& sink);
+TFileResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,
+                              const TByteSink& sink);
 
 // True when names that differ only in the case of ASCII letters name one file in the existing
 // `folder` (a FAT or exFAT stick, an SMB share, a case-folding folder), as the folder itself
