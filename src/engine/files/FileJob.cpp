@@ -51,6 +51,13 @@ bool TemplateMissing(const TFileJob& job, const TConvertOptions& options, const 
     return FormatInfo(options.Format).TakesTemplate && !job.TemplateText && !inputs.Template.Opened;
 }
 
+// A quota's own error, where the system tells it from a full disk.
+#ifdef EDQUOT
+constexpr int QuotaExceeded = EDQUOT;
+#else
+constexpr int QuotaExceeded = ENOSPC;
+#endif
+
 // True when `error` is what the status itself says: a missing document, a folder that cannot
 // take the page, a disk that is full.
 bool StatusSaysIt(TOutcome outcome, int error) {
@@ -61,7 +68,7 @@ bool StatusSaysIt(TOutcome outcome, int error) {
     case TOutcome::HtmAndOutOpenFailed:
         return error == ENOENT || error == ENOTDIR || error == EACCES || error == EROFS;
     case TOutcome::OutWriteFailed:
-        return error == ENOSPC || error == EDQUOT || error == EFBIG;
+        return error == ENOSPC || error == QuotaExceeded || error == EFBIG;
     default:
         return false;
     }
