@@ -159,8 +159,8 @@ def test_a_file_error_is_the_oserror_of_the_systems_error(
     assert isinstance(error, parsetta.FileError)
     assert (error.errno, error.filename) == (number, str(tmp_path / about))
     if number is not None:
-        # The reason the status leaves out, as OSError gives it.
-        assert error.strerror == error.detail == os.strerror(number)
+        # The system's reason, as OSError gives it; the detail as trd2html says it.
+        assert error.strerror == os.strerror(number) and error.detail
         assert str(error) == f"{tmp_path / document}: {error.status} ({error.detail})"
     else:
         assert error.strerror is None and type(error) is parsetta.FileError
@@ -179,7 +179,7 @@ def test_a_batchs_results_give_the_same_errors(
     ]
     assert isinstance(results[0].error, FileNotFoundError)
     assert isinstance(results[1].error, NotADirectoryError)
-    assert results[0].detail == results[0].error.detail == os.strerror(errno.ENOENT)
+    assert results[0].detail == results[0].error.detail == "no such file"
     # A template that cannot be read is the template's error.
     page = tmp_path / "missing.htm"
     (result,) = parsetta.convert_files([tmp_path / "good.trd"], tmp_path / "out", template=page)

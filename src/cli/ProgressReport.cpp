@@ -31,7 +31,8 @@ std::string LinesOf(const parsetta::TDocumentTask& task, const parsetta::TDocume
                                     : ShownName(task.OutFile) + " is already the output of " +
                                           ShownName(task.ConflictsWith);
     if (!result.Detail.empty()) {
-        reason += " (" + result.Detail + ")";
+        // The detail may name the output.
+        reason += " (" + ShownName(result.Detail) + ")";
     }
     return "trd2html: " + document + ": " + reason + "\n";
 }

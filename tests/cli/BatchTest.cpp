@@ -40,7 +40,7 @@ TEST(Trd2HtmlBatch, FailedDocumentsAreNamedAndTheOthersConverted) {
     EXPECT_FALSE(fs::exists(dir.Path("missing.html")));
     // One line per failure, in the order of the command line, then the summary.
     EXPECT_EQ(run.Err.rfind("trd2html: broken.trd: Input file is not Tovarel file!\n"
-                            "trd2html: missing.trd: Failed to open TRD-file!\n"
+                            "trd2html: missing.trd: Failed to open TRD-file! (no such file)\n"
                             "trd2html: 2 converted, 2 failed in ",
                             0),
               0u)

@@ -226,7 +226,8 @@ TEST(Trd2HtmlFolder, MirroredFolderThatCannotBeMadeFailsItsDocuments) {
 
     EXPECT_EQ(run.ExitStatus, 1);
     EXPECT_EQ(run.Err, "trd2html: cannot create output folder out/sub: it is not a folder\n"
-                       "trd2html: arc/sub/b.trd: Failed to open OUT-file!\n");
+                       "trd2html: arc/sub/b.trd: Failed to open OUT-file! (cannot create "
+                       "out/sub/b.html: no such folder)\n");
     EXPECT_EQ(ReadFileBytes(dir.Path("out/sub")), "an earlier file");
     EXPECT_TRUE(fs::exists(dir.Path("out/a.html")));
 }

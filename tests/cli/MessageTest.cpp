@@ -72,15 +72,15 @@ TEST(Trd2HtmlMessages, ControlCharactersInNamesAreEscaped) {
                                            dir.Path(""));
 
     EXPECT_EQ(run.ExitStatus, 1);
-    // Pages committed together are reported together: the lines come in no fixed order.
-    EXPECT_THAT(Lines(run.Err),
-                testing::UnorderedElementsAre(
-                    "trd2html: two\\nlines.trd: Input file is not Tovarel file!",
-                    "trd2html: missing\\033]0;title\\a.trd: Failed to open TRD-file!",
-                    "trd2html: gone\\177.trd: Failed to open TRD-file!",
-                    "trd2html: x/a.trd: out\\033[2J/a.html is already the output of a.trd",
-                    "trd2html: warning: back\\\\slash.trd: the document was cut short; its "
-                    "last paragraph ends where the file ends"));
+    EXPECT_THAT(
+        Lines(run.Err),
+        testing::ElementsAre(
+            "trd2html: two\\nlines.trd: Input file is not Tovarel file!",
+            "trd2html: missing\\033]0;title\\a.trd: Failed to open TRD-file! (no such file)",
+            "trd2html: gone\\177.trd: Failed to open TRD-file! (no such file)",
+            "trd2html: x/a.trd: out\\033[2J/a.html is already the output of a.trd",
+            "trd2html: warning: back\\\\slash.trd: the document was cut short; its "
+            "last paragraph ends where the file ends"));
 
     const TProcessResult badDir = RunTrd2Html({"-d", "page.htm/\x1B", "a.trd"}, dir.Path(""));
     EXPECT_EQ(badDir.Err.rfind("trd2html: cannot create output folder page.htm/\\033: ", 0), 0u)
@@ -100,10 +100,11 @@ TEST(Trd2HtmlMessages, C1ControlsInNamesAreEscaped) {
                                            dir.Path(""));
     EXPECT_EQ(run.ExitStatus, 1);
     EXPECT_THAT(Lines(run.Err),
-                testing::ElementsAre("trd2html: raw\\2332J.trd: Failed to open TRD-file!",
-                                     "trd2html: utf8\\302\\2332J.trd: Failed to open TRD-file!",
-                                     "trd2html: \xDA\x9B.trd: Failed to open TRD-file!",
-                                     "trd2html: \xC2.trd: Failed to open TRD-file!"));
+                testing::ElementsAre(
+                    "trd2html: raw\\2332J.trd: Failed to open TRD-file! (no such file)",
+                    "trd2html: utf8\\302\\2332J.trd: Failed to open TRD-file! (no such file)",
+                    "trd2html: \xDA\x9B.trd: Failed to open TRD-file! (no such file)",
+                    "trd2html: \xC2.trd: Failed to open TRD-file! (no such file)"));
 }
 
 // The values that the command line refuses are quoted in the message: escaped as names are.

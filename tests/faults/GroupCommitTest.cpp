@@ -136,7 +136,7 @@ TEST(output_group, each_page_is_judged_on_its_own) {
     EXPECT_EQ(results, std::string(Status::Done) + "|\n" + std::string(Status::OutWriteFailed) +
                            "|cannot rename into place: Operation not permitted\n" +
                            std::string(Status::OutWriteFailed) + "|\n" +
-                           std::string(Status::TrdOpenFailed) + "|\n" +
+                           std::string(Status::TrdOpenFailed) + "|no such file\n" +
                            std::string(Status::OutOpenFailed) + "|not a regular file\n" +
                            std::string(Status::Done) + "|\n");
     EXPECT_EQ(ReadFileBytes(folder.Page(0)), folder.Expected[0]);

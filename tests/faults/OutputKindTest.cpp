@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -192,17 +193,42 @@ TEST(failure_detail, a_refused_rename_is_not_a_full_disk) {
     folder.ExpectUntouched();
 }
 
-TEST(failure_detail, is_empty_where_the_status_says_it_all) {
+// A full disk is what the status says; every open failure says why in a few words, and an
+// output that could not be created is named.
+TEST(failure_detail, says_why_a_file_could_not_be_opened) {
     const TFaultFolder folder(30000);
-    // A full disk.
     EXPECT_EQ(
         RunInChild(TChildLimits::WithRoomFor(1 << 20), [&] { return OutcomeAndDetail(folder); }),
         std::string(Status::OutWriteFailed) + "|");
-    // A folder that refuses new files.
     fs::permissions(folder.Folder(), fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_EQ(RunInChild(TChildLimits::AsNobody(), [&] { return OutcomeAndDetail(folder); }),
-              std::string(Status::OutOpenFailed) + "|");
+              std::string(Status::OutOpenFailed) + "|cannot create " + folder.OutPath +
+                  ": permission denied");
     fs::permissions(folder.Folder(), fs::perms::owner_write, fs::perm_options::add);
+    folder.ExpectUntouched();
+
+    const std::string empty = folder.Path("empty.trd");
+    std::ofstream{empty};
+    const struct {
+        std::string Document;
+        std::string Output;
+        std::string Expected;
+    } cases[] = {
+        {folder.Path("missing.trd"), folder.OutPath,
+         std::string(Status::TrdOpenFailed) + "|no such file"},
+        {folder.Folder(), folder.OutPath, std::string(Status::TrdOpenFailed) + "|is a folder"},
+        {empty, folder.OutPath, std::string(Status::NotTovarel) + "|empty file"},
+        {folder.DocPath, folder.Path("nowhere/doc.html"),
+         std::string(Status::OutOpenFailed) + "|cannot create " + folder.Path("nowhere/doc.html") +
+             ": no such folder"},
+    };
+    for (const auto& c : cases) {
+        const parsetta::TFileResult result =
+            parsetta::ConvertFile({c.Document, folder.TemplatePath, std::nullopt, c.Output}, {});
+        EXPECT_EQ(std::string(parsetta::StatusText(result.Outcome)) + "|" + result.Detail,
+                  c.Expected);
+    }
+    fs::remove(empty);
     folder.ExpectUntouched();
 }
 

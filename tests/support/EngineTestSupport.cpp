@@ -1,7 +1,5 @@
 #include "EngineTestSupport.h"
 
-#include "TrdBuilder.h"
-
 #include <parsetta/Utf8Path.h>
 
 #include <algorithm>
@@ -113,21 +111,6 @@ std::vector<std::string> TTempDir::Names() const {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::string DocumentPastTheDocxLimit() {
-    constexpr int Bold = TrdBuilder::FirstFontNumber;
-    TrdBuilder head;
-    head.Markers().Font(700, TrdStyle::Bold).Font(1400, TrdStyle::Italic).HeaderEnd().FarsiOff();
-    std::string document = head.TakeBytes();
-    const std::string unit =
-        TrdBuilder().FontCode(Bold).Plain("\"").FontCode(Bold + 1).Plain("\"").TakeBytes();
-    const std::size_t size = std::size_t{150} << 20;
-    document.reserve(size + unit.size() + 16);
-    while (document.size() < size) {
-        document += unit;
-    }
-    return document + TrdBuilder().EndParagraph().End().TakeBytes();
 }
 
 std::string ReadFileBytes(const std::string& path) {

@@ -14,8 +14,9 @@ class ConversionError(Exception):
     ``outcome`` is the :class:`Outcome`, ``status`` its status text as ``trd2html`` prints it,
     the same form for every outcome: one line, without the CR LF that ends some of them, the
     two lines of HTM_AND_OUT_OPEN_FAILED joined by a space (``"Input file is not Tovarel
-    file!"``, ``"Failed to open TRD-file!"``). ``detail`` is what the status alone does not say
-    (the system's reason when a file could not be read or written, otherwise ``""``), ``path``
+    file!"``, ``"Failed to open TRD-file!"``). ``detail`` is what the status alone does not say,
+    as trd2html says it in parentheses (why a file could not be read or written: ``"no such
+    file"``, ``"cannot create out/a.html: permission denied"``; otherwise ``""``), ``path``
     the document's path for :func:`parsetta.convert_file` (``None`` for bytes in memory).
     """
 

@@ -41,12 +41,15 @@ TDocumentResult ConvertDocument(const TBatchOptions& options, const TDocumentTas
 
     switch (task.Output) {
     case TOutputKind::StandardOutput: {
-        TJobResult result = ConvertFileToSink(job, convert, WriteToStandardOutput);
+        TFileResult result = ConvertFileToSink(job, convert, WriteToStandardOutput);
         // Buffered bytes that cannot reach their reader are a failed write too.
         if (result.Outcome == TOutcome::Done && std::fflush(stdout) != 0) {
             result.Outcome = TOutcome::OutWriteFailed;
         }
-        return {result, true, std::string(result.FormatLimit), 0};
+        if (!result.FormatLimit.empty()) {
+            result.Detail = result.FormatLimit;
+        }
+        return DocumentResultOf(result);
     }
     // A device or named pipe named by -o (/dev/null, a FIFO a reader waits on) is written
     // into as standard output is; the engine would refuse to replace it.

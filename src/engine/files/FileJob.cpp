@@ -51,6 +51,28 @@ bool TemplateMissing(const TFileJob& job, const TConvertOptions& options, const 
     return FormatInfo(options.Format).TakesTemplate && !job.TemplateText && !inputs.Template.Opened;
 }
 
+// The reason of a common failure in a few words, said after the status: a missing document, a
+// folder given as one, a folder that refuses the page. Nothing for other errors, which the
+// failed step and the system's message say, and for a full disk, which the status says itself.
+const char* CommonReason(TOutcome outcome, int error) {
+    switch (outcome) {
+    case TOutcome::TrdOpenFailed:
+    case TOutcome::HtmOpenFailed:
+        return error == ENOENT || error == ENOTDIR ? "no such file"
+               : error == EACCES                   ? "permission denied"
+               : error == EISDIR                   ? "is a folder"
+                                                   : nullptr;
+    case TOutcome::OutOpenFailed:
+    case TOutcome::HtmAndOutOpenFailed:
+        return error == ENOENT || error == ENOTDIR ? "no such folder"
+               : error == EACCES                   ? "permission denied"
+               : error == EROFS                    ? "read-only file system"
+                                                   : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 // A quota's own error, where the system tells it from a full disk.
 #ifdef EDQUOT
 constexpr int QuotaExceeded = EDQUOT;
@@ -58,20 +80,9 @@ constexpr int QuotaExceeded = EDQUOT;
 constexpr int QuotaExceeded = ENOSPC;
 #endif
 
-// True when `error` is what the status itself says: a missing document, a folder that cannot
-// take the page, a disk that is full.
 bool StatusSaysIt(TOutcome outcome, int error) {
-    switch (outcome) {
-    case TOutcome::TrdOpenFailed:
-        return error == ENOENT || error == ENOTDIR || error == EACCES || error == EISDIR;
-    case TOutcome::OutOpenFailed:
-    case TOutcome::HtmAndOutOpenFailed:
-        return error == ENOENT || error == ENOTDIR || error == EACCES || error == EROFS;
-    case TOutcome::OutWriteFailed:
-        return error == ENOSPC || error == QuotaExceeded || error == EFBIG;
-    default:
-        return false;
-    }
+    return outcome == TOutcome::OutWriteFailed &&
+           (error == ENOSPC || error == QuotaExceeded || error == EFBIG);
 }
 
 // The status when the output could not be opened, after the template's own failure if any.
@@ -84,6 +95,18 @@ TOutcome OpenFailure(bool templateMissing) {
 namespace files {
 namespace {
 
+// Ends `result` with the document's own problem and why: an empty file is no document, and one
+// that exists may still not open (no descriptor left) or read.
+void FailInput(TFileResult& result, TOutcome problem, const TFileRead& document) {
+    FailOutput(result, problem, document.Failure);
+    if (problem == TOutcome::NotTovarel && document.Opened && document.Size == 0) {
+        result.Detail = "empty file";
+    }
+}
+
+} // namespace
+namespace {
+
 // Reads the inputs, opens `TOutput` at `job.Output` once they are known to be good, and
 // converts into it. Gives the output when the job is done so far; otherwise nothing, with
 // `result` saying why.
@@ -92,9 +115,7 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
                                     TFileResult& result) {
     TInputs inputs;
     if (const std::optional<TOutcome> problem = ReadInputs(job, options, true, inputs)) {
-        // A document that exists may still not open (no descriptor left) or read: the status
-        // alone would say it is missing.
-        FailOutput(result, *problem, inputs.Document.Failure);
+        FailInput(result, *problem, inputs.Document);
         return nullptr;
     }
     const bool templateMissing = TemplateMissing(job, options, inputs);
@@ -105,7 +126,7 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
         output = std::make_unique<TOutput>(job.Output);
     }
     if (!output->IsOpen()) {
-        FailOutput(result, OpenFailure(templateMissing), output->Failure());
+        FailOutput(result, OpenFailure(templateMissing), output->Failure(), job.Output);
         return nullptr;
     }
     if (templateMissing) {
@@ -141,11 +162,19 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
 
 } // namespace
 
-void FailOutput(TFileResult& result, TOutcome outcome, const TFailure& failure) {
+void FailOutput(TFileResult& result, TOutcome outcome, const TFailure& failure,
+                const std::string& output) {
     result.Outcome = outcome;
     result.Error = failure.Error;
     result.Detail.clear();
-    if (failure.Step == nullptr || (failure.Error != 0 && StatusSaysIt(outcome, failure.Error))) {
+    if (const char* reason = CommonReason(outcome, failure.Error)) {
+        const bool aboutOutput =
+            outcome == TOutcome::OutOpenFailed || outcome == TOutcome::HtmAndOutOpenFailed;
+        result.Detail = aboutOutput && !output.empty() ? "cannot create " + output + ": " + reason
+                                                       : std::string(reason);
+        return;
+    }
+    if (failure.Step == nullptr || StatusSaysIt(outcome, failure.Error)) {
         return;
     }
     result.Detail = failure.Step;
@@ -174,7 +203,7 @@ TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options) {
             files::FailCommit(result, page->Failure());
         } else if (page) {
             // The rename reaches the disk too, as a group's do.
-            result.FolderFlushError = files::FlushFolder(files::FolderOf(job.Output));
+            result.FolderFlushError = files::FlushFolder(files::FolderOf(job.Output)).Error;
         }
     } catch (...) {
         result = {};
@@ -183,20 +212,25 @@ TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options) {
     return result;
 }
 
-TJobResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,
-                             const TByteSink& sink) {
+TFileResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,
+                              const TByteSink& sink) {
+    TFileResult result;
     try {
         TInputs inputs;
         if (const std::optional<TOutcome> problem = ReadInputs(job, options, false, inputs)) {
-            return {*problem};
+            files::FailInput(result, *problem, inputs.Document);
+        } else if (TemplateMissing(job, options, inputs)) {
+            files::FailOutput(result, TOutcome::HtmOpenFailed,
+                              {nullptr, inputs.Template.Failure.Error});
+        } else {
+            static_cast<TJobResult&>(result) =
+                ConvertToBytes(inputs.Document.Bytes(), inputs.TemplateText, options, sink);
         }
-        if (TemplateMissing(job, options, inputs)) {
-            return {TOutcome::HtmOpenFailed};
-        }
-        return ConvertToBytes(inputs.Document.Bytes(), inputs.TemplateText, options, sink);
     } catch (...) {
-        return {TOutcome::Unexpected};
+        result = {};
+        result.Outcome = TOutcome::Unexpected;
     }
+    return result;
 }
 
 bool IsDeviceOrPipe(const std::string& path) {

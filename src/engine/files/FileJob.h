@@ -15,8 +15,11 @@ std::unique_ptr<TAtomicFile> WritePage(const TFileJob& job, const TConvertOption
                                        TFileResult& result);
 
 // Ends `result` with `outcome`, and with the failure's detail where the status alone does not
-// say what happened.
-void FailOutput(TFileResult& result, TOutcome outcome, const TFailure& failure);
+// say what happened: a common reason in a few words ("no such file", "permission denied"), for
+// an output that could not be created with its name (`output`) before it, otherwise the failed
+// step and the system's message.
+void FailOutput(TFileResult& result, TOutcome outcome, const TFailure& failure,
+                const std::string& output = {});
 
 // Ends `result` with the failure of a page's flush or of putting it in place: a write that
 // failed, or an output folder that is no longer the one the page was written in.

@@ -24,8 +24,8 @@ struct TFailure {
     int Error = 0;
 };
 
-// The step of a read that failed after its file was opened.
-inline constexpr const char* CannotRead = "cannot read";
+// The step of a read that failed after its file was opened (an array, as `FolderNowALink` is).
+inline constexpr char CannotRead[] = "cannot read";
 
 // The folder part of `path` with its final "/", or "" for a bare name.
 std::string FolderOf(const std::string& path);
@@ -90,9 +90,9 @@ TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit,
 // True when both paths name one existing file (through links too).
 bool SameFile(const std::string& a, const std::string& b);
 
-// Writes all of `bytes` to `fd`, however many writes it takes; false with `error` set when the
-// system refused them.
-bool WriteAll(TNativeFile fd, std::string_view bytes, int& error);
+// Writes all of `bytes` to `fd`, however many writes it takes; a failure ("cannot write") when
+// the system refused them, none (no step) otherwise.
+TFailure WriteAll(TNativeFile fd, std::string_view bytes);
 
 // Where a temporary page's bytes wait. Named is the way of systems without nameless files;
 // asking for it elsewhere lets that way be exercised too.
@@ -197,8 +197,8 @@ bool IsDeviceOrPipe(const std::string& path);
 // was opened. False when it failed, or when this system cannot say (then flush file by file).
 bool FlushFileSystemOf(TNativeFile fd);
 
-// Flushes the folder's entries (names created or renamed in it) to the disk. Gives 0, or the
-// system's error number.
-int FlushFolder(const std::string& folder);
+// Flushes the folder's entries (names created or renamed in it) to the disk. A failure
+// ("cannot flush the folder") when that failed, none (no step) otherwise.
+TFailure FlushFolder(const std::string& folder);
 
 } // namespace parsetta::files

@@ -60,7 +60,7 @@ void PublishPages(std::vector<TPage>& pages) {
         page.Output.reset();
     }
     for (const auto& [folder, published] : pagesByFolder) {
-        if (const int error = files::FlushFolder(folder)) {
+        if (const int error = files::FlushFolder(folder).Error) {
             for (TPage* page : published) {
                 page->Result.FolderFlushError = error;
             }

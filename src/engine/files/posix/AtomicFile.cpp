@@ -205,9 +205,8 @@ bool TAtomicFile::UnderFreshName(const char* step, const std::function<bool()>& 
 }
 
 bool TAtomicFile::Write(std::string_view bytes) {
-    int error = 0;
-    if (!WriteAll(Fd, bytes, error)) {
-        return Fail("cannot write", error);
+    if (const TFailure failure = WriteAll(Fd, bytes); failure.Step != nullptr) {
+        return Fail(failure.Step, failure.Error);
     }
     Written += bytes.size();
     // A large output's bytes start on their way to the disk as they come, so that its flush has

@@ -33,15 +33,16 @@ bool FlushFileSystemOf(int fd) {
 #endif
 }
 
-int FlushFolder(const std::string& folder) {
+TFailure FlushFolder(const std::string& folder) {
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return errno;
+        return {"cannot flush the folder", errno};
     }
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    const TFailure flushed =
+        ::fsync(fd) == 0 ? TFailure{} : TFailure{"cannot flush the folder", errno};
     ::close(fd);
-    return error;
+    return flushed;
 }
 
 } // namespace parsetta::files

@@ -72,7 +72,8 @@ TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit, std::si
     // folder fails with the error that reading it gives, a reason without a step.
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.Failure.Error = S_ISDIR(info.st_mode) ? EISDIR : 0;
+        result.Failure =
+            S_ISDIR(info.st_mode) ? TFailure{nullptr, EISDIR} : TFailure{"not a regular file", 0};
         return result;
     }
     if (info.st_size >= sizeLimit) {

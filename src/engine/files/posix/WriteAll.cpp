@@ -7,19 +7,18 @@
 
 namespace parsetta::files {
 
-bool WriteAll(int fd, std::string_view bytes, int& error) {
+TFailure WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            return false;
+            return {"cannot write", n < 0 ? errno : ENOSPC};
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    return {};
 }
 
 } // namespace parsetta::files

@@ -23,9 +23,11 @@ namespace parsetta {
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
 // The details of a document or page whose folder in a tree is not the one it was found as:
-// something was put in its place while the run went on (`TFileJob`).
-inline constexpr const char* FolderNowALink = "the folder changed during the run (now a link)";
-inline constexpr const char* FolderChanged = "the folder changed during the run";
+// something was put in its place while the run went on (`TFileJob`). Arrays, not pointers to
+// literals: each is one object whose address every file shares, so that a failure's step can be
+// told by comparing pointers (copies of one literal need not share an address).
+inline constexpr char FolderNowALink[] = "the folder changed during the run (now a link)";
+inline constexpr char FolderChanged[] = "the folder changed during the run";
 
 struct TFileJob {
     std::string Document;
@@ -72,8 +74,8 @@ struct TFileResult : TJobResult {
 TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options);
 
 // The same job with the output going to `sink`; `job.Output` is not used.
-TJobResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,
-                             const TByteSink& sink);
+TFileResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,
+                              const TByteSink& sink);
 
 // True when names that differ only in the case of ASCII letters name one file in the existing
 // `folder` (a FAT or exFAT stick, an SMB share, a case-folding folder), as the folder itself
