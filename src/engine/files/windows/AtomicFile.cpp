@@ -149,9 +149,8 @@ bool TAtomicFile::CreateNamed() {
 }
 
 bool TAtomicFile::Write(std::string_view bytes) {
-    int error = 0;
-    if (!WriteAll(Fd, bytes, error)) {
-        return Fail("cannot write", error);
+    if (const TFailure failure = WriteAll(Fd, bytes); failure.Step != nullptr) {
+        return Fail(failure.Step, failure.Error);
     }
     Written += bytes.size();
     return true;

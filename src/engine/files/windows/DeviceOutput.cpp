@@ -45,12 +45,8 @@ TDeviceOutput::~TDeviceOutput() {
 }
 
 bool TDeviceOutput::Write(std::string_view bytes) {
-    int error = 0;
-    if (!WriteAll(Fd, bytes, error)) {
-        LastFailure = {"cannot write", error};
-        return false;
-    }
-    return true;
+    LastFailure = WriteAll(Fd, bytes);
+    return LastFailure.Step == nullptr;
 }
 
 } // namespace parsetta::files

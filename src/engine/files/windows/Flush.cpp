@@ -9,8 +9,8 @@ bool FlushFileSystemOf(TNativeFile) {
     return false;
 }
 
-int FlushFolder(const std::string&) {
-    return 0;
+TFailure FlushFolder(const std::string&) {
+    return {};
 }
 
 } // namespace parsetta::files

@@ -41,7 +41,9 @@ TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit, std::si
     BY_HANDLE_FILE_INFORMATION info{};
     if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        result.Failure.Error = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EISDIR : 0;
+        result.Failure = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                             ? TFailure{nullptr, EISDIR}
+                             : TFailure{"not a regular file", 0};
         return result;
     }
     const std::int64_t fileSize =

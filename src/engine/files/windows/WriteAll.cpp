@@ -9,21 +9,19 @@
 
 namespace parsetta::files {
 
-bool WriteAll(TNativeFile fd, std::string_view bytes, int& error) {
+TFailure WriteAll(TNativeFile fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
         if (!::WriteFile(fd, bytes.data(), chunk, &written, nullptr)) {
-            error = LastErrno();
-            return false;
+            return {"cannot write", LastErrno()};
         }
         if (written == 0) {
-            error = ENOSPC;
-            return false;
+            return {"cannot write", ENOSPC};
         }
         bytes.remove_prefix(written);
     }
-    return true;
+    return {};
 }
 
 } // namespace parsetta::files
