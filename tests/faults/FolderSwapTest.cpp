@@ -33,7 +33,7 @@ void PrintTo(const TSwapCase& swap, std::ostream* out) {
 class folder_swap : public testing::TestWithParam<TSwapCase> {
 protected:
     void SetUp() override {
-        if (const std::string reason = CallCountsUnavailable(); !reason.empty()) {
+        if (const std::string reason = FaultInjectionUnavailable(); !reason.empty()) {
             GTEST_SKIP() << reason;
         }
     }

@@ -149,7 +149,7 @@ TEST(input_fault_details, no_descriptor_left_for_the_document) {
 // An input that opens but whose read fails (a disk error) is an input that could not be
 // opened, with the system's reason, never a document judged by the bytes that did not come.
 TEST(input_fault_details, a_read_that_fails_after_the_open) {
-    if (const std::string reason = CallCountsUnavailable(); !reason.empty()) {
+    if (const std::string reason = FaultInjectionUnavailable(); !reason.empty()) {
         GTEST_SKIP() << reason;
     }
     struct TCase {

@@ -37,15 +37,6 @@ std::string FaultInjectionUnavailable() {
     return {};
 }
 
-std::string CallCountsUnavailable() {
-    if (const std::string reason = FaultInjectionUnavailable(); !reason.empty()) {
-        return reason;
-    }
-    return UnderAsan ? "under AddressSanitizer the preload's call counts miss the program's own "
-                       "calls; the release build runs this test"
-                     : std::string();
-}
-
 std::vector<std::string> UnderFiu(const std::vector<std::string>& commands,
                                   const std::vector<std::string>& program) {
     std::vector<std::string> command;

@@ -11,11 +11,6 @@
 // Why faults cannot be injected here (a tool missing), or empty when they can.
 std::string FaultInjectionUnavailable();
 
-// Why the preload's counts of calls ("after=N") cannot pick out one call of the program here, or
-// empty when they can. Under AddressSanitizer they do not land on the same call as in the
-// optimised build, where the tests that count calls run.
-std::string CallCountsUnavailable();
-
 // `program` under fiu-run with libfiu's POSIX preload and the given control commands, such as
 // "enable name=posix/io/sync/fsync,failinfo=5".
 std::vector<std::string> UnderFiu(const std::vector<std::string>& commands,
