@@ -22,7 +22,7 @@
 #include <system_error>
 
 #include "BufferView.h"
-#include "Formats.h"
+#include "FormatNames.h"
 
 namespace nb = nanobind;
 using namespace nb::literals;

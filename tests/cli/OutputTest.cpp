@@ -1,6 +1,7 @@
 // Where trd2html writes a document's HTML, and that the bytes are exactly the engine's.
 #include "CliTestSupport.h"
 #include "EngineTestSupport.h"
+#include "LimitDocuments.h"
 #include "TrdBuilder.h"
 #include "Utf8.h"
 #include <parsetta/BuiltInPage.h>

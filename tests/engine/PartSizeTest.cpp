@@ -11,7 +11,7 @@
 #include <parsetta/Zip.h>
 
 #include "DocxWriter.h"
-#include "EngineTestSupport.h"
+#include "LimitDocuments.h"
 #include "OdtWriter.h"
 #include "PartBound.h"
 #include "TrdBuilder.h"

@@ -352,6 +352,10 @@ TEST(StretchPathChoice, ForcedWhereTheProcessorHasItElseTheBest) {
     using namespace parsetta::core;
     const TStretchPath best = BestStretchPath();
     EXPECT_NE(MapStretchOn(best), nullptr);
+    // AVX-512 where the processor has it; else scalar, which runs the whole job faster than the
+    // AVX2 path on every processor measured.
+    EXPECT_EQ(best, MapStretchOn(TStretchPath::Avx512) != nullptr ? TStretchPath::Avx512
+                                                                   : TStretchPath::Scalar);
     EXPECT_EQ(ChooseStretchPath(nullptr), best);
     EXPECT_EQ(ChooseStretchPath(""), best);
     EXPECT_EQ(ChooseStretchPath("AVX2"), best) << "names are lower case";

@@ -1,11 +1,12 @@
 #include "EngineTestSupport.h"
 
-#include "TrdBuilder.h"
+#include <parsetta/Utf8Path.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 TExactBytes::TExactBytes(std::string_view bytes)
@@ -71,11 +72,17 @@ TJobResult ConvertInMemory(TConverter& converter, std::string_view document,
 }
 
 TTempDir::TTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "parsetta-test-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
+    // A fresh name, created exclusively: create_directory fails on a name that exists.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() / ("parsetta-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) {
+            Root = candidate;
+            return;
+        }
     }
-    Root = pattern;
+    throw std::runtime_error("cannot create a temporary folder");
 }
 
 TTempDir::~TTempDir() {
@@ -84,12 +91,12 @@ TTempDir::~TTempDir() {
 }
 
 std::string TTempDir::Path(std::string_view name) const {
-    return (Root / name).string();
+    return parsetta::Utf8String(Root / parsetta::Utf8Path(name));
 }
 
 std::string TTempDir::Write(std::string_view name, std::string_view bytes) const {
     const std::string path = Path(name);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(parsetta::Utf8Path(path), std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file.flush()) {
         throw std::runtime_error("cannot write " + path);
@@ -100,29 +107,14 @@ std::string TTempDir::Write(std::string_view name, std::string_view bytes) const
 std::vector<std::string> TTempDir::Names() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(Root)) {
-        names.push_back(entry.path().filename().string());
+        names.push_back(parsetta::Utf8String(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
-std::string DocumentPastTheDocxLimit() {
-    constexpr int Bold = TrdBuilder::FirstFontNumber;
-    TrdBuilder head;
-    head.Markers().Font(700, TrdStyle::Bold).Font(1400, TrdStyle::Italic).HeaderEnd().FarsiOff();
-    std::string document = head.TakeBytes();
-    const std::string unit =
-        TrdBuilder().FontCode(Bold).Plain("\"").FontCode(Bold + 1).Plain("\"").TakeBytes();
-    const std::size_t size = std::size_t{150} << 20;
-    document.reserve(size + unit.size() + 16);
-    while (document.size() < size) {
-        document += unit;
-    }
-    return document + TrdBuilder().EndParagraph().End().TakeBytes();
-}
-
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(parsetta::Utf8Path(path), std::ios::binary);
     if (!file) {
         throw std::runtime_error("cannot read " + path);
     }

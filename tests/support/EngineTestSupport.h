@@ -49,11 +49,6 @@ struct TJobResult {
 TJobResult ConvertInMemory(TConverter& converter, std::string_view document,
                            std::string_view templateText, bool numberParagraphs);
 
-// A document of 150 MiB that switches between a bold and an italic look for every character, a
-// quotation mark of a plain run: its DOCX's main part would take more than 4 GiB (the engine's
-// tests measure it), so that the editable formats refuse it, at the cost of counting its bytes.
-std::string DocumentPastTheDocxLimit();
-
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TTempDir {
 public:

@@ -23,9 +23,11 @@ function ParsettaFormatRow(flags) {
   return (flags >> ParsettaFlags.FormatShift) & ParsettaFlags.FormatMask;
 }
 
-// The parts of parsetta_convert's result: the outcome's number, and the bit set when the
-// document was cut short.
+// The parts of parsetta_convert's result: the outcome's number, the bit set when the document
+// was cut short, and the bit set when it was refused for its format's limit (which the status
+// line then names).
 var ParsettaResult = {
   Outcome: 0xff,
   CutShort: 0x100,
+  FormatLimit: 0x200,
 };

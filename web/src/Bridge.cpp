@@ -17,7 +17,7 @@
 #include <utility>
 
 #include <parsetta/BuiltInPage.h>
-#include <parsetta/Core.h>
+#include <parsetta/ConvertToBytes.h>
 #include <parsetta/Formats.h>
 #include <parsetta/OutputName.h>
 #include <parsetta/TextChoices.h>
@@ -47,7 +47,13 @@ constexpr unsigned PlainEncodingMask = 0xF;
 // The result of `parsetta_convert` in one number: the outcome's number in the low byte, and
 // this bit when the document was cut short (converted, with a warning).
 constexpr int CutShortBit = 0x100;
-static_assert(static_cast<int>(parsetta::TOutcome::Unexpected) < CutShortBit);
+// This bit when the output would pass a limit of its format (the status line then says which).
+constexpr int FormatLimitBit = 0x200;
+constexpr int OutcomeBits = 0xFF;
+static_assert(static_cast<int>(parsetta::TOutcome::Unexpected) <= OutcomeBits);
+
+// The limit that refused the last job, if any (a text of static storage).
+std::string_view LastFormatLimit;
 
 // Texts handed to the script, valid until the next call that gives one.
 std::string TextHolder;
@@ -144,7 +150,7 @@ namespace {
 
 // The parts in the order of their container, for the worker's zip writer (the page's fflate:
 // the core's zip writer needs zlib, which the page does not have).
-class TWorkerParts final : public parsetta::TPartSink {
+class TWorkerParts final : public parsetta::TPackage {
 public:
     bool Begin(std::string_view name, bool compress) override {
         parsetta_begin_part(name.data(), name.size(), compress ? 1 : 0);
@@ -157,6 +163,8 @@ public:
         parsetta_end_part();
         return true;
     }
+    // The worker zips the parts once the job is done.
+    bool Finish() override { return true; }
 };
 
 // A page's output, collected in the module's memory and handed to the worker in pieces of up to
@@ -213,12 +221,14 @@ private:
     std::size_t Used = 0;
 };
 
-parsetta::TJobResult ConvertPage(std::string_view document, std::string_view templateText,
-                                 const parsetta::TConvertOptions& options) {
+// A page goes to the worker collected (an editable document leaves the collector empty).
+parsetta::TJobResult ConvertJob(std::string_view document, std::string_view templateText,
+                                const parsetta::TConvertOptions& options) {
     TPageCollector page(document.size());
-    parsetta::TJobResult result =
-        parsetta::ConvertBytes(document, templateText, options,
-                               [&page](std::string_view bytes) { return page.Write(bytes); });
+    TWorkerParts parts;
+    parsetta::TJobResult result = parsetta::ConvertToBytes(
+        document, templateText, options,
+        [&page](std::string_view bytes) { return page.Write(bytes); }, parts);
     if (result.Outcome == parsetta::TOutcome::Done && !page.HandOver()) {
         result.Outcome = parsetta::TOutcome::OutWriteFailed;
     }
@@ -231,7 +241,8 @@ extern "C" {
 
 // Converts the document at `document` with the template at `templateBytes` (unless the flags
 // ask for the built-in one); the output has gone to `Module.takeOutput` by then. The result is
-// the outcome's number, with `CutShortBit` (0x100) added when the document was cut short.
+// the outcome's number, with `CutShortBit` (0x100) added when the document was cut short and
+// `FormatLimitBit` (0x200) when it was refused for its format's limit.
 EMSCRIPTEN_KEEPALIVE int parsetta_convert(const char* document, std::size_t documentSize,
                                           const char* templateBytes, std::size_t templateSize,
                                           unsigned flags) {
@@ -242,17 +253,22 @@ EMSCRIPTEN_KEEPALIVE int parsetta_convert(const char* document, std::size_t docu
     if (!options) {
         return static_cast<int>(parsetta::TOutcome::Unexpected);
     }
-    const std::string_view documentBytes(document, documentSize);
-    TWorkerParts parts;
-    const parsetta::TJobResult result = FormatOf(flags)->Delivery == parsetta::TDelivery::Parts
-                                            ? parsetta::ConvertParts(documentBytes, *options, parts)
-                                            : ConvertPage(documentBytes, templateText, *options);
-    return static_cast<int>(result.Outcome) | (result.CutShort ? CutShortBit : 0);
+    const parsetta::TJobResult result =
+        ConvertJob(std::string_view(document, documentSize), templateText, *options);
+    LastFormatLimit = result.FormatLimit;
+    return static_cast<int>(result.Outcome) | (result.CutShort ? CutShortBit : 0) |
+           (result.FormatLimit.empty() ? 0 : FormatLimitBit);
 }
 
-// The one-line message of an outcome number, NUL-terminated.
-EMSCRIPTEN_KEEPALIVE const char* parsetta_status_line(int outcome) {
-    return HeldText(parsetta::StatusLine(static_cast<parsetta::TOutcome>(outcome)));
+// The one-line message of a result number (an outcome number, with `FormatLimitBit` for the
+// last job's), NUL-terminated: "Failed to write OUT-file! (the document's text is too large for
+// DOCX: its part would pass 4 GiB)", as trd2html says it.
+EMSCRIPTEN_KEEPALIVE const char* parsetta_status_line(int result) {
+    std::string line = parsetta::StatusLine(static_cast<parsetta::TOutcome>(result & OutcomeBits));
+    if ((result & FormatLimitBit) != 0) {
+        line += " (" + std::string(LastFormatLimit) + ")";
+    }
+    return HeldText(std::move(line));
 }
 
 // The output's name for the document path `path` (UTF-8, "/" between folders) with `flags`'

@@ -353,6 +353,21 @@ test('a document whose plain runs hold <script> runs no script in the page', asy
   await closePage(page);
 });
 
+test('an editable document past its format\'s limit is refused with the reason, not zipped', async () => {
+  const page = await open(server.url);
+  const document = join(work, 'large.trd');
+  execFileSync(makeTestDocuments, ['past-docx-limit', document]);
+  await setOptions(page, { office: 'docx' });
+  await convert(page, [document]);
+  assert.deepEqual(await results(page), {
+    converted: [],
+    failed: [{ path: 'large.trd', message: 'Failed to write OUT-file! (the document\'s text is ' +
+                                           'too large for DOCX: its part would pass 4 GiB)' }],
+  });
+  rmSync(document);
+  await closePage(page);
+});
+
 describe('names', () => {
   let page;
   before(async () => { page = await open(server.url); });

@@ -6,6 +6,7 @@
 //     make_web_test_documents script FILE       a document whose plain runs hold a <script>
 //     make_web_test_documents office COUNT DIR  COUNT documents in DIR for the check of the
 //                                               editable formats (tests/office)
+//     make_web_test_documents past-docx-limit FILE  150 MiB whose DOCX part would pass 4 GiB
 //
 // The bytes depend on nothing but the arguments, so that a failing test fails the same way again.
 #include <charconv>
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "LimitDocuments.h"
 #include "ProseDocument.h"
 #include "TrdBuilder.h"
 
@@ -231,7 +233,8 @@ bool ParseCount(std::string_view text, std::size_t& value) {
 int Usage() {
     std::fprintf(stderr, "usage: make_web_test_documents batch COUNT DIR\n"
                          "       make_web_test_documents script FILE\n"
-                         "       make_web_test_documents office COUNT DIR\n");
+                         "       make_web_test_documents office COUNT DIR\n"
+                         "       make_web_test_documents past-docx-limit FILE\n");
     return 2;
 }
 
@@ -248,6 +251,9 @@ int main(int argc, char** argv) {
     }
     if (kind == "script" && argc == 3) {
         return WriteFile(argv[2], MakeScriptDocument()) ? 0 : 1;
+    }
+    if (kind == "past-docx-limit" && argc == 3) {
+        return WriteFile(argv[2], DocumentPastTheDocxLimit()) ? 0 : 1;
     }
     return Usage();
 }

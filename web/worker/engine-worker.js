@@ -178,7 +178,8 @@ async function convert({ document, template, flags }) {
     }
     return {
       outcome,
-      status: statusLine(module, outcome),
+      // With the format's limit when the job was refused for it.
+      status: statusLine(module, result & (ParsettaResult.Outcome | ParsettaResult.FormatLimit)),
       cutShort: outcome === 0 && (result & ParsettaResult.CutShort) !== 0,
       output,
     };

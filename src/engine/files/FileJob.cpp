@@ -77,9 +77,16 @@ const char* CommonReason(TOutcome outcome, int error) {
     }
 }
 
+// A quota's own error, where the system tells it from a full disk.
+#ifdef EDQUOT
+constexpr int QuotaExceeded = EDQUOT;
+#else
+constexpr int QuotaExceeded = ENOSPC;
+#endif
+
 bool StatusSaysIt(TOutcome outcome, int error) {
     return outcome == TOutcome::OutWriteFailed &&
-           (error == ENOSPC || error == EDQUOT || error == EFBIG);
+           (error == ENOSPC || error == QuotaExceeded || error == EFBIG);
 }
 
 // The status when the output could not be opened, after the template's own failure if any.

@@ -105,7 +105,9 @@ enum class TTemporaryKind { NamelessWherePossible, Named };
 // still lives, and then marked as our temporary file until it is in place (`MarkTemporary`); a
 // nameless file linked straight to its target never needs either. A file that will
 // replace an earlier one takes that one's permission bits, and its owner and group where this
-// process may give them. Destroying the object before `Publish` leaves any previous file at
+// process may give them. On Windows the temporary file has a fresh ".parsetta-" name and is
+// deleted on close until it is renamed over the target (by handle), and it takes the earlier
+// page's access rules (DACL). Destroying the object before `Publish` leaves any previous file at
 // `target` as it was and removes the temporary file.
 class TAtomicFile {
 public:

@@ -45,13 +45,11 @@ TMapStretch MapStretchOn(TStretchPath path) {
     }
 }
 
+// The AVX2 path is not chosen by itself: its gathers make the whole job slower than the scalar
+// path on every processor measured (bench/README.md, "Which path is chosen"); it stays for
+// PARSETTA_DECODER=avx2 and its tests.
 TStretchPath BestStretchPath() {
-    for (TStretchPath path : {TStretchPath::Avx512, TStretchPath::Avx2}) {
-        if (ProcessorHas(path)) {
-            return path;
-        }
-    }
-    return TStretchPath::Scalar;
+    return ProcessorHas(TStretchPath::Avx512) ? TStretchPath::Avx512 : TStretchPath::Scalar;
 }
 
 TStretchPath ChooseStretchPath(const char* forced) {

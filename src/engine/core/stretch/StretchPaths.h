@@ -1,8 +1,9 @@
 // The decoder's inner loop on each processor: the scalar `MapStretch` everywhere, and vector
 // paths on x86-64 processors that have AVX2, or AVX-512 with its byte permutes and compression
-// (VBMI and VBMI2). The best path is chosen once, at first use; PARSETTA_DECODER=scalar|avx2|
-// avx512 forces one, so that tests and fuzzers run every path this processor has. Every path
-// gives the same bytes.
+// (VBMI and VBMI2). The fastest path is chosen once, at first use (AVX-512 where the processor
+// has it, else scalar: the AVX2 path is slower than scalar wherever it was measured);
+// PARSETTA_DECODER=scalar|avx2|avx512 forces one, so that tests and fuzzers run every path this
+// processor has. Every path gives the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ using TMapStretch = const std::uint8_t* (*)(const std::uint8_t* next, const std:
 // The path's function, or nullptr when this build or this processor lacks the path.
 TMapStretch MapStretchOn(TStretchPath path);
 
-// The fastest path this processor has.
+// The fastest path this processor has, as measured: AVX-512, else scalar.
 TStretchPath BestStretchPath();
 
 // The path named `forced` (PARSETTA_DECODER's value, or nullptr) when the processor has it,

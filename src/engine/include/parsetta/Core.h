@@ -76,8 +76,9 @@ protected:
 // of their container. A document whose main part would pass 4 GiB (a zip entry without 64-bit
 // sizes holds less, and office suites load no other) is refused before any part begins, with
 // the format's `FormatLimit`: the size is bounded from the counts of the document's bytes, each
-// at the most it can give, so that a document within some tenths of the limit may be refused
-// too. Never throws: every outcome is in the result.
+// at the most it can give, so that a document whose part would take up to about half the limit
+// may be refused too (ordinary prose from about 600 MiB). Never throws: every outcome is in the
+// result.
 TJobResult ConvertParts(std::string_view document, const TConvertOptions& options,
                         TPartSink& parts);
 

@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "FormatNames.h"
 
 namespace parsetta::python {
 

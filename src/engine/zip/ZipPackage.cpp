@@ -2,10 +2,9 @@
 // central directory.
 #include <parsetta/Zip.h>
 
-#include <parsetta/Formats.h>
-
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <zlib.h>
 
@@ -59,7 +58,7 @@ struct TZipWriter::TDeflater {
     }
 };
 
-TZipWriter::TZipWriter(const TByteSink& sink) : Sink(sink), Deflater(new TDeflater) {}
+TZipWriter::TZipWriter(TByteSink sink) : Sink(std::move(sink)) {}
 
 TZipWriter::~TZipWriter() = default;
 
@@ -99,6 +98,9 @@ bool TZipWriter::Begin(std::string_view name, bool compress) {
     LocalHeader(Entries.back(), header);
     if (!Put(header)) {
         return false;
+    }
+    if (!Deflater) {
+        Deflater = std::make_unique<TDeflater>();
     }
     TDeflater& d = *Deflater;
     d.Stream = z_stream{};
@@ -219,16 +221,9 @@ bool TZipWriter::Finish() {
 
 TJobResult ConvertToBytes(std::string_view document, std::string_view templateText,
                           const TConvertOptions& options, const TByteSink& sink) {
-    if (FormatInfo(options.Format).Delivery == TDelivery::Streamed) {
-        return ConvertBytes(document, templateText, options, sink);
-    }
     try {
         TZipWriter zip(sink);
-        TJobResult result = ConvertParts(document, options, zip);
-        if (result.Outcome == TOutcome::Done && !zip.Finish()) {
-            result.Outcome = TOutcome::OutWriteFailed;
-        }
-        return result;
+        return ConvertToBytes(document, templateText, options, sink, zip);
     } catch (...) {
         return {TOutcome::Unexpected};
     }
