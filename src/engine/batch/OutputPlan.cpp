@@ -1,5 +1,6 @@
 // Decides, before anything is converted, where each document's output goes.
 #include <parsetta/Batch.h>
+#include <parsetta/Utf8Path.h>
 
 #include "DocumentTree.h"
 #include "SameOutput.h"
@@ -15,14 +16,15 @@ namespace fs = std::filesystem;
 // Why `dir` cannot be an output folder, as the user would put it; empty when it is one now.
 std::string OutputFolderProblem(const std::string& dir) {
     std::error_code error;
-    const fs::file_status target = fs::status(dir, error);
-    if (fs::is_symlink(fs::symlink_status(dir, error)) && !fs::exists(target)) {
+    const fs::path path = Utf8Path(dir);
+    const fs::file_status target = fs::status(path, error);
+    if (fs::is_symlink(fs::symlink_status(path, error)) && !fs::exists(target)) {
         return "it is a broken link";
     }
     if (fs::exists(target) && !fs::is_directory(target)) {
         return "it is not a folder";
     }
-    fs::create_directories(dir, error);
+    fs::create_directories(path, error);
     return error ? error.message() : std::string();
 }
 
@@ -31,7 +33,7 @@ std::string OutputFolderProblem(const std::string& dir) {
 void MakeMirroredFolders(TBatchPlan& plan) {
     std::set<std::string> folders;
     for (const TDocumentTask& task : plan.Tasks) {
-        folders.insert(fs::path(task.OutFile).parent_path().string());
+        folders.insert(Utf8String(Utf8Path(task.OutFile).parent_path()));
     }
     for (const std::string& folder : folders) {
         if (std::string problem = OutputFolderProblem(folder); !problem.empty()) {
@@ -51,9 +53,9 @@ void NameOutput(const batch::TInputDocument& document, const TBatchOptions& opti
         task.OutFileTreeRoot = std::string::npos;
     } else if (!options.OutputDir.empty()) {
         // The mirrored tree is rooted in the output folder.
-        const std::string dir = fs::path(options.OutputDir).string();
-        task.OutFile =
-            (fs::path(dir) / document.Subfolder / fs::path(task.OutFile).filename()).string();
+        const std::string& dir = options.OutputDir;
+        task.OutFile = Utf8String(Utf8Path(dir) / Utf8Path(document.Subfolder) /
+                                  Utf8Path(task.OutFile).filename());
         task.OutFileTreeRoot = document.Subfolder.empty() ? std::string::npos : dir.size();
     }
 }
