@@ -42,9 +42,9 @@ struct TRendering {
     const TCharTable* PlainChars = nullptr;
     // How each font number looks.
     const TFontLooks* Looks = nullptr;
-    // Optional: the texts of each font's style, written into the decoded bytes where the style
-    // switches (each at most `MaxTagLength` bytes). Without them, the sink's
-    // `Style` is told of each switch instead.
+    // The texts of each font's style, written into the decoded bytes where the style switches
+    // (each at most `MaxTagLength` bytes): a writer that takes paragraphs streamed gives them,
+    // one that takes events gives none and is told of each switch (`TParagraphEvents::Style`).
     const TStyleTagTable* Tags = nullptr;
     // With no `PlainChars`: plain runs read as UTF-8 as the browser reads the page, each invalid
     // sequence one U+FFFD (a character split by codes that show nothing is put together, one cut
