@@ -211,6 +211,8 @@ nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outpu
     } else if (!templatePath.is_none()) {
         batch.TemplateFile = PathBytes(nb::cast<nb::bytes>(templatePath));
     }
+    // Read once for the whole batch; a template that cannot serve fails each document as it did.
+    static_cast<void>(LoadBatchTemplate(batch));
     std::vector<std::string> paths;
     paths.reserve(arguments.size());
     for (const nb::bytes& argument : arguments) {

@@ -326,6 +326,22 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                                            "cannot be given together (HTML only)");
             }
         }
+        // Read once, so that a template that cannot serve is one mistake, not one failure per
+        // document.
+        if (templateFile->count() > 0) {
+            parsetta::TBatchOptions batch;
+            batch.Convert = options.Convert;
+            batch.TemplateFile = options.TemplateFile;
+            if (const auto problem = parsetta::LoadBatchTemplate(batch)) {
+                const std::string why = problem->Outcome == parsetta::TOutcome::NoMarker
+                                            ? "has no <!- farsi -> marker"
+                                        : problem->Detail.empty() ? "cannot be read"
+                                                                  : problem->Detail;
+                throw CLI::ValidationError(templateFile->get_name(),
+                                           options.TemplateFile + ": " + why);
+            }
+            options.TemplateText = std::move(batch.TemplateText);
+        }
         if (font->count() > 0 && !to.Uses(parsetta::TFormatOption::Font)) {
             throw CLI::ValidationError(
                 font->get_name(), "applies to " +

@@ -32,6 +32,7 @@ parsetta::TBatchOptions BatchOptionsOf(const TCliOptions& options) {
     parsetta::TBatchOptions batch;
     batch.Convert = options.Convert;
     batch.TemplateFile = options.TemplateFile;
+    batch.TemplateText = options.TemplateText;
     batch.OutputFile = options.OutputFile;
     batch.OutputDir = options.OutputDir;
     batch.Jobs = options.Jobs;

@@ -124,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"template_is_a_folder",
                    {"-t", ".", "a.trd"},
                    "-t, --template: .: a folder, not a file"},
+        // Read once before any document: one mistake, and no output folder made.
+        TUsageCase{"template_without_the_marker",
+                   {"-t", "a.trd", "-d", "out", "."},
+                   "-t, --template: a.trd: has no <!- farsi -> marker"},
         // A refused value is escaped as names are.
         TUsageCase{"format_with_an_escape",
                    {"--to", "\x1b[2J", "a.trd"},

@@ -18,6 +18,8 @@ bool WriteToStandardOutput(std::string_view bytes) {
 TFileJob FileJobFor(const TBatchOptions& options, const TDocumentTask& task) {
     TFileJob job{task.Document, options.TemplateFile,  options.TemplateText,
                  task.OutFile,  task.DocumentTreeRoot, task.OutFileTreeRoot};
+    // The folders of a mirrored tree are made as their first page is.
+    job.MakeOutputFolder = !options.OutputDir.empty();
     // Text and the editable documents have no page around them, so they need no template.
     if (!job.TemplateText && options.TemplateFile.empty() &&
         FormatInfo(options.Convert.Format).TakesTemplate) {

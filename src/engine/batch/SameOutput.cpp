@@ -28,6 +28,19 @@ std::string Folded(std::string key) {
     return key;
 }
 
+// `folder`, or where it does not exist yet (an output folder is made when its first page is
+// written) the nearest folder above it that does: a new folder follows the letter case rule of
+// the file system it is made in.
+std::string ExistingFolderAt(const std::string& folder) {
+    std::error_code error;
+    fs::path existing(folder);
+    while (!existing.empty() && !fs::is_directory(existing, error) &&
+           existing != existing.parent_path()) {
+        existing = existing.parent_path();
+    }
+    return existing.string();
+}
+
 } // namespace
 
 std::string TOutputClaims::KeyOf(const std::string& output) {
@@ -48,7 +61,7 @@ std::string TOutputClaims::KeyOf(const std::string& output) {
 bool TOutputClaims::IgnoresCase(const std::string& folder) {
     auto known = CaseRules.find(folder);
     if (known == CaseRules.end()) {
-        known = CaseRules.emplace(folder, FolderIgnoresCase(folder)).first;
+        known = CaseRules.emplace(folder, FolderIgnoresCase(ExistingFolderAt(folder))).first;
     }
     return known->second;
 }

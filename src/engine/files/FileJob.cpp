@@ -4,6 +4,7 @@
 #include "WriteBehind.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <system_error>
 #include <type_traits>
 
@@ -33,9 +34,12 @@ std::optional<TOutcome> ReadInputs(const TFileJob& job, const TConvertOptions& o
     if (const std::optional<TOutcome> problem = DocumentProblem(inputs.Document.Bytes())) {
         return problem;
     }
-    const bool readsTemplate = FormatInfo(options.Format).TakesTemplate && !job.TemplateText;
-    if (toFile && (files::SameFile(job.Output, job.Document) ||
-                   (readsTemplate && files::SameFile(job.Output, job.Template)))) {
+    const bool takesTemplate = FormatInfo(options.Format).TakesTemplate;
+    const bool readsTemplate = takesTemplate && !job.TemplateText;
+    // A template read beforehand is still the file it was read from.
+    if (toFile &&
+        (files::SameFile(job.Output, job.Document) ||
+         (takesTemplate && !job.Template.empty() && files::SameFile(job.Output, job.Template)))) {
         return TOutcome::ReplacesInput;
     }
     if (job.TemplateText) {
@@ -121,6 +125,11 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
     const bool templateMissing = TemplateMissing(job, options, inputs);
     std::unique_ptr<TOutput> output;
     if constexpr (std::is_same_v<TOutput, TAtomicFile>) {
+        if (job.MakeOutputFolder && !templateMissing) {
+            // One that cannot be made fails the page's creation, which says why.
+            std::error_code ignored;
+            std::filesystem::create_directories(FolderOf(job.Output), ignored);
+        }
         output = std::make_unique<TAtomicFile>(job.Output, job.OutputTreeRoot);
     } else {
         output = std::make_unique<TOutput>(job.Output);
@@ -210,6 +219,15 @@ TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options) {
         result.Outcome = TOutcome::Unexpected;
     }
     return result;
+}
+
+std::optional<std::string> ReadTemplateFile(const std::string& path, TFileResult& failure) {
+    const files::TFileRead read = files::ReadWholeFile(path, INT64_MAX);
+    if (!read.Opened) {
+        files::FailOutput(failure, TOutcome::HtmOpenFailed, read.Failure);
+        return std::nullopt;
+    }
+    return std::string(read.Bytes());
 }
 
 TFileResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,

@@ -44,6 +44,9 @@ struct TFileJob {
     // named by the user): every folder of the path is the user's.
     std::size_t DocumentTreeRoot = std::string::npos;
     std::size_t OutputTreeRoot = std::string::npos;
+    // Makes the output's folder, when missing, once the inputs are read and good, just before
+    // the page is created in it: a document that fails leaves no empty folder behind.
+    bool MakeOutputFolder = false;
 };
 
 // A job's result with what the status alone does not say. `Detail` is empty when the status is
@@ -72,6 +75,10 @@ struct TFileResult : TJobResult {
 // replaced page keeps the permission bits (0777) of the one it replaces, and its owner and group
 // where this process may give them (otherwise it belongs to this process's user).
 TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options);
+
+// Reads the template file at `path` whole, as a job reads it. Nothing when it cannot be read,
+// with `failure` saying why as a job's would (`TOutcome::HtmOpenFailed`, its detail and error).
+std::optional<std::string> ReadTemplateFile(const std::string& path, TFileResult& failure);
 
 // The same job with the output going to `sink`; `job.Output` is not used.
 TFileResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,
