@@ -1,5 +1,6 @@
 // Decides, before anything is converted, where each document's output goes.
 #include <parsetta/Batch.h>
+#include <parsetta/Utf8Path.h>
 
 #include "DocumentTree.h"
 #include "SameOutput.h"
@@ -17,16 +18,16 @@ namespace fs = std::filesystem;
 // be made. Nothing is made here: a folder is made when a page is written into it.
 std::string OutputFolderProblem(const std::string& dir) {
     std::error_code error;
-    const fs::file_status target = fs::status(dir, error);
-    if (fs::is_symlink(fs::symlink_status(dir, error)) && !fs::exists(target)) {
+    const fs::path path = Utf8Path(dir);
+    const fs::file_status target = fs::status(path, error);
+    if (fs::is_symlink(fs::symlink_status(path, error)) && !fs::exists(target)) {
         return "it is a broken link";
     }
     if (fs::exists(target)) {
         return fs::is_directory(target) ? std::string() : "it is not a folder";
     }
     // The nearest name above it that exists must be a folder to make it in.
-    for (fs::path above = fs::path(dir).parent_path(); !above.empty();
-         above = above.parent_path()) {
+    for (fs::path above = path.parent_path(); !above.empty(); above = above.parent_path()) {
         const fs::file_status status = fs::status(above, error);
         if (fs::exists(status)) {
             return fs::is_directory(status)
@@ -45,7 +46,7 @@ std::string OutputFolderProblem(const std::string& dir) {
 void CheckMirroredFolders(TBatchPlan& plan) {
     std::set<std::string> folders;
     for (const TDocumentTask& task : plan.Tasks) {
-        folders.insert(fs::path(task.OutFile).parent_path().string());
+        folders.insert(Utf8String(Utf8Path(task.OutFile).parent_path()));
     }
     for (const std::string& folder : folders) {
         if (std::string problem = OutputFolderProblem(folder); !problem.empty()) {
@@ -65,9 +66,9 @@ void NameOutput(const batch::TInputDocument& document, const TBatchOptions& opti
         task.OutFileTreeRoot = std::string::npos;
     } else if (!options.OutputDir.empty()) {
         // The mirrored tree is rooted in the output folder.
-        const std::string dir = fs::path(options.OutputDir).string();
-        task.OutFile =
-            (fs::path(dir) / document.Subfolder / fs::path(task.OutFile).filename()).string();
+        const std::string& dir = options.OutputDir;
+        task.OutFile = Utf8String(Utf8Path(dir) / Utf8Path(document.Subfolder) /
+                                  Utf8Path(task.OutFile).filename());
         task.OutFileTreeRoot = document.Subfolder.empty() ? std::string::npos : dir.size();
     }
 }

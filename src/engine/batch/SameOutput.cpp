@@ -1,6 +1,7 @@
 #include "SameOutput.h"
 
 #include <parsetta/Files.h>
+#include <parsetta/Utf8Path.h>
 
 #include <filesystem>
 
@@ -16,7 +17,7 @@ std::string Resolved(const fs::path& path) {
     if (error) {
         key = fs::absolute(path, error).lexically_normal();
     }
-    return key.string();
+    return Utf8String(key);
 }
 
 std::string Folded(std::string key) {
@@ -44,18 +45,19 @@ std::string ExistingFolderAt(const std::string& folder) {
 } // namespace
 
 std::string TOutputClaims::KeyOf(const std::string& output) {
-    const fs::path path(output);
+    const fs::path path = Utf8Path(output);
     const fs::path name = path.filename();
     if (name.empty() || name == "." || name == "..") {
         return Resolved(path);
     }
     // Outputs mostly share a few folders: each is resolved once.
-    const std::string folder = path.parent_path().string();
+    const std::string folder = Utf8String(path.parent_path());
     auto known = ResolvedFolders.find(folder);
     if (known == ResolvedFolders.end()) {
-        known = ResolvedFolders.emplace(folder, Resolved(folder.empty() ? "." : folder)).first;
+        known = ResolvedFolders.emplace(folder, Resolved(Utf8Path(folder.empty() ? "." : folder)))
+                    .first;
     }
-    return (fs::path(known->second) / name).string();
+    return Utf8String(Utf8Path(known->second) / name);
 }
 
 bool TOutputClaims::IgnoresCase(const std::string& folder) {
@@ -68,12 +70,12 @@ bool TOutputClaims::IgnoresCase(const std::string& folder) {
 
 bool TOutputClaims::OneFile(const std::string& a, const std::string& b) {
     // Each name that differs must differ in a folder that ignores case.
-    const fs::path first(a);
-    const fs::path second(b);
+    const fs::path first = Utf8Path(a);
+    const fs::path second = Utf8Path(b);
     fs::path folder;
     auto other = first.begin();
     for (const fs::path& part : second) {
-        if (part != *other && !IgnoresCase(folder.string())) {
+        if (part != *other && !IgnoresCase(Utf8String(folder))) {
             return false;
         }
         folder /= part;

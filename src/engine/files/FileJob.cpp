@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include <parsetta/Formats.h>
+#include <parsetta/Utf8Path.h>
 #include <parsetta/Zip.h>
 
 namespace parsetta {
@@ -136,7 +137,7 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
         if (job.MakeOutputFolder && !templateMissing) {
             // One that cannot be made fails the page's creation, which says why.
             std::error_code ignored;
-            std::filesystem::create_directories(FolderOf(job.Output), ignored);
+            std::filesystem::create_directories(Utf8Path(FolderOf(job.Output)), ignored);
         }
         output = std::make_unique<TAtomicFile>(job.Output, job.OutputTreeRoot);
     } else {
