@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <parsetta/Formats.h>
+#include <parsetta/Report.h>
 #include <parsetta/TextChoices.h>
 #include <parsetta/Utf8Path.h>
 
@@ -72,6 +73,15 @@ const CLI::Validator TemplateFile(
         return std::string();
     },
     "");
+// A report is JSON Lines or CSV, as its name says.
+const CLI::Validator ReportName(
+    [](const std::string& name) {
+        return parsetta::ReportFormatFor(name) ? std::string()
+                                               : name + " is not a report file (.jsonl, .json or "
+                                                        ".csv)";
+    },
+    "");
+
 // A font name the editable documents' XML cannot hold as it is would be altered, or break them.
 const CLI::Validator
     OfficeFontName([](const std::string& name) { return parsetta::FontNameProblem(name); }, "");
@@ -202,10 +212,15 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
     app.get_formatter()->column_width(30);
     app.failure_message([](const CLI::App* parser, const CLI::Error& error) {
         static const TValueWords takes = {
-            {"--template", "a template FILE"}, {"--output", "a FILE, or - for standard output"},
-            {"--output-dir", "a folder DIR"},  {"--to", FormatWords},
-            {"--font", "a font NAME"},         {"--jobs", JobsWords},
-            {"--digits", DigitsWords},         {"--plain-encoding", PlainEncodingWords},
+            {"--template", "a template FILE"},
+            {"--output", "a FILE, or - for standard output"},
+            {"--output-dir", "a folder DIR"},
+            {"--to", FormatWords},
+            {"--font", "a font NAME"},
+            {"--jobs", JobsWords},
+            {"--report", "a report FILE (.jsonl, .json or .csv)"},
+            {"--digits", DigitsWords},
+            {"--plain-encoding", PlainEncodingWords},
         };
         return UsageMessage(*parser, error, takes);
     });
@@ -294,6 +309,12 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                    "Documents converted at once (default: the number of cores)")
         ->check(DocumentCount)
         ->option_text("N");
+    app.add_option("--report", options.ReportFile,
+                   "Write a record of the run to FILE: one line per document (its\n"
+                   "output, outcome, status, detail, sizes), JSON Lines for .jsonl\n"
+                   "or .json, CSV for .csv")
+        ->check(ReportName)
+        ->option_text("FILE");
     app.add_flag("-q,--quiet", options.Quiet,
                  "No progress bar and no summary; failures and warnings still\nshow");
 

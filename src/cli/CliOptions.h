@@ -21,6 +21,8 @@ struct TCliOptions {
     std::string OutputFile;
     // Empty means next to each document.
     std::string OutputDir;
+    // Where the record of the run goes; empty for none.
+    std::string ReportFile;
     // Paragraph numbers, YEH, font sizes, the escaping of plain runs and the output format of
     // every document.
     parsetta::TConvertOptions Convert;

@@ -29,9 +29,15 @@ TFileJob FileJobFor(const TBatchOptions& options, const TDocumentTask& task) {
 }
 
 TDocumentResult DocumentResultOf(const TFileResult& result) {
-    return {result, true, result.Detail, result.Error,
-            result.FolderFlushError != 0 ? std::generic_category().message(result.FolderFlushError)
-                                         : std::string()};
+    TDocumentResult document{result, true, result.Detail, result.Error,
+                             result.FolderFlushError != 0
+                                 ? std::generic_category().message(result.FolderFlushError)
+                                 : std::string()};
+    document.DocumentBytes = result.DocumentBytes;
+    if (result.Outcome == TOutcome::Done) {
+        document.OutputBytes = result.OutputBytes;
+    }
+    return document;
 }
 
 TDocumentResult ConvertDocument(const TBatchOptions& options, const TDocumentTask& task) {

@@ -100,10 +100,17 @@ TOutcome OpenFailure(bool templateMissing) {
 namespace files {
 namespace {
 
+void NoteDocumentBytes(TFileResult& result, const TFileRead& document) {
+    if (document.Opened && !document.TooLarge) {
+        result.DocumentBytes = document.Size;
+    }
+}
+
 // Ends `result` with the document's own problem and why: an empty file is no document, and one
 // that exists may still not open (no descriptor left) or read.
 void FailInput(TFileResult& result, TOutcome problem, const TFileRead& document) {
     FailOutput(result, problem, document.Failure);
+    NoteDocumentBytes(result, document);
     if (problem == TOutcome::NotTovarel && document.Opened && document.Size == 0) {
         result.Detail = "empty file";
     }
@@ -123,6 +130,7 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
         FailInput(result, *problem, inputs.Document);
         return nullptr;
     }
+    NoteDocumentBytes(result, inputs.Document);
     const bool templateMissing = TemplateMissing(job, options, inputs);
     std::unique_ptr<TOutput> output;
     if constexpr (std::is_same_v<TOutput, TAtomicFile>) {
@@ -149,7 +157,11 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
         return nullptr;
     }
     // A large output is written while the job decodes its next piece.
-    const TByteSink toOutput = [&output](std::string_view bytes) { return output->Write(bytes); };
+    const TByteSink toOutput = [&output, &result](std::string_view bytes) {
+        const bool written = output->Write(bytes);
+        result.OutputBytes += written ? bytes.size() : 0;
+        return written;
+    };
     TWriteBehind writer(toOutput);
     static_cast<TJobResult&>(result) =
         ConvertToBytes(inputs.Document.Bytes(), inputs.TemplateText, options,
@@ -242,8 +254,14 @@ TFileResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& option
             files::FailOutput(result, TOutcome::HtmOpenFailed,
                               {nullptr, inputs.Template.Failure.Error});
         } else {
+            files::NoteDocumentBytes(result, inputs.Document);
             static_cast<TJobResult&>(result) =
-                ConvertToBytes(inputs.Document.Bytes(), inputs.TemplateText, options, sink);
+                ConvertToBytes(inputs.Document.Bytes(), inputs.TemplateText, options,
+                               [&sink, &result](std::string_view bytes) {
+                                   const bool written = sink(bytes);
+                                   result.OutputBytes += written ? bytes.size() : 0;
+                                   return written;
+                               });
         }
     } catch (...) {
         result = {};

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -130,6 +131,9 @@ struct TDocumentResult {
     // The system's reason when the output is in place but its folder could not be flushed to
     // the disk (a warning, not a failure); empty otherwise.
     std::string FolderNotFlushed = {};
+    // The document's size when it was read, and the output's when it is in place.
+    std::optional<std::uint64_t> DocumentBytes = {};
+    std::optional<std::uint64_t> OutputBytes = {};
 
     bool Converted() const { return Ran && Job.Outcome == TOutcome::Done; }
 };

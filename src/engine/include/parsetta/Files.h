@@ -56,6 +56,10 @@ struct TFileJob {
 // "no process reads the named pipe". The status texts themselves never change.
 struct TFileResult : TJobResult {
     std::string Detail;
+    // The document's size when it was read whole; none when it could not be.
+    std::optional<std::uint64_t> DocumentBytes;
+    // The bytes of output written (the whole page when the job is done).
+    std::uint64_t OutputBytes = 0;
     // The system's error number behind a failure where it gave one, whether or not `Detail`
     // names it (ENOENT for a missing document, EISDIR for a folder given as one, ENOSPC for a
     // full disk): for a program that tells failures apart by it. 0 otherwise.
