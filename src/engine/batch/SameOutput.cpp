@@ -1,6 +1,7 @@
 #include "SameOutput.h"
 
 #include <parsetta/Files.h>
+#include <parsetta/Text.h>
 #include <parsetta/Utf8Path.h>
 
 #include <filesystem>
@@ -22,9 +23,7 @@ std::string Resolved(const fs::path& path) {
 
 std::string Folded(std::string key) {
     for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = AsciiLower(c);
     }
     return key;
 }
