@@ -33,12 +33,12 @@ std::string Folded(std::string key) {
 // the file system it is made in.
 std::string ExistingFolderAt(const std::string& folder) {
     std::error_code error;
-    fs::path existing(folder);
+    fs::path existing = Utf8Path(folder);
     while (!existing.empty() && !fs::is_directory(existing, error) &&
            existing != existing.parent_path()) {
         existing = existing.parent_path();
     }
-    return existing.string();
+    return Utf8String(existing);
 }
 
 } // namespace
