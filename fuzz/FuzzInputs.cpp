@@ -69,10 +69,11 @@ parsetta::TConvertOptions TJobInput::ConvertOptions() const {
     options.Format = Text ? parsetta::TOutputFormat::Text : parsetta::TOutputFormat::Html;
     options.EscapePlainRuns = EscapePlain;
     // The bits of the first refused write, when no write is refused, choose the digits and the
-    // plain runs' code page.
+    // plain runs' code page, apart (a remainder of 6 alone would fix the digits by the code page).
     if (!RefusesWrites()) {
-        options.Digits = static_cast<parsetta::TDigits>((Options >> 4) % 3);
-        options.PlainEncoding = static_cast<parsetta::TPlainEncoding>((Options >> 4) % 6);
+        const int choice = Options >> 4;
+        options.Digits = static_cast<parsetta::TDigits>(choice % 3);
+        options.PlainEncoding = static_cast<parsetta::TPlainEncoding>(choice / 3 % 6);
     }
     if (Office()) {
         const bool docx = !Template.empty() && (Template[0] & 1) != 0;

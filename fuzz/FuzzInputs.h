@@ -22,7 +22,8 @@ struct TJobInput {
     static constexpr std::uint8_t FarsiYehBit = 2;
     static constexpr std::uint8_t IgnoreFontSizeBit = 4;
     // When set, the output refuses every write from the one numbered by the options byte's
-    // high four bits on (0 is the first), as a disk that fills up.
+    // high four bits on (0 is the first), as a disk that fills up; when clear, those bits choose
+    // the digits and the plain runs' code page.
     static constexpr std::uint8_t RefuseWritesBit = 8;
 
     // The top bits of the template's length.

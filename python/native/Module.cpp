@@ -211,6 +211,8 @@ nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outpu
     } else if (!templatePath.is_none()) {
         batch.TemplateFile = PathBytes(nb::cast<nb::bytes>(templatePath));
     }
+    // Read once for the whole batch; a template that cannot serve fails each document as it did.
+    static_cast<void>(LoadBatchTemplate(batch));
     std::vector<std::string> paths;
     paths.reserve(arguments.size());
     for (const nb::bytes& argument : arguments) {
@@ -322,20 +324,27 @@ NB_MODULE(_parsetta, module) {
     module.attr("FORMAT_LIMITS") = nb::tuple(nb::cast(limits));
 
     nb::enum_<TOutcome>(module, "Outcome", "How a conversion ended.")
-        .value("DONE", TOutcome::Done, "converted")
-        .value("TRD_OPEN_FAILED", TOutcome::TrdOpenFailed, "the document cannot be read")
-        .value("NOT_TOVAREL", TOutcome::NotTovarel, "the bytes are not a Tovarel document")
-        .value("TOO_LARGE", TOutcome::TooLarge, "the document has 2**31 - 2 bytes or more")
-        .value("HTM_OPEN_FAILED", TOutcome::HtmOpenFailed, "the template cannot be read")
-        .value("OUT_OPEN_FAILED", TOutcome::OutOpenFailed, "the output cannot be created")
-        .value("HTM_AND_OUT_OPEN_FAILED", TOutcome::HtmAndOutOpenFailed,
+        .value(OutcomeName(TOutcome::Done).data(), TOutcome::Done, "converted")
+        .value(OutcomeName(TOutcome::TrdOpenFailed).data(), TOutcome::TrdOpenFailed,
+               "the document cannot be read")
+        .value(OutcomeName(TOutcome::NotTovarel).data(), TOutcome::NotTovarel,
+               "the bytes are not a Tovarel document")
+        .value(OutcomeName(TOutcome::TooLarge).data(), TOutcome::TooLarge,
+               "the document has 2**31 - 2 bytes or more")
+        .value(OutcomeName(TOutcome::HtmOpenFailed).data(), TOutcome::HtmOpenFailed,
+               "the template cannot be read")
+        .value(OutcomeName(TOutcome::OutOpenFailed).data(), TOutcome::OutOpenFailed,
+               "the output cannot be created")
+        .value(OutcomeName(TOutcome::HtmAndOutOpenFailed).data(), TOutcome::HtmAndOutOpenFailed,
                "neither the template read nor the output created")
-        .value("NO_MARKER", TOutcome::NoMarker, "the template has no <!- farsi -> marker")
-        .value("REPLACES_INPUT", TOutcome::ReplacesInput,
+        .value(OutcomeName(TOutcome::NoMarker).data(), TOutcome::NoMarker,
+               "the template has no <!- farsi -> marker")
+        .value(OutcomeName(TOutcome::ReplacesInput).data(), TOutcome::ReplacesInput,
                "the output would replace the document or the template")
-        .value("OUT_WRITE_FAILED", TOutcome::OutWriteFailed,
+        .value(OutcomeName(TOutcome::OutWriteFailed).data(), TOutcome::OutWriteFailed,
                "the output could not be written or put in place")
-        .value("UNEXPECTED", TOutcome::Unexpected, "anything else (out of memory)");
+        .value(OutcomeName(TOutcome::Unexpected).data(), TOutcome::Unexpected,
+               "anything else (out of memory)");
 
     module.def("status_text", &Status, "outcome"_a,
                "The exact status text of an outcome, as trd2html reports it.");

@@ -78,9 +78,9 @@ FAILURES = {
                        parsetta.Outcome.NOT_TOVAREL, ["-o", "out.html", "bad.trd"]),
     "template missing": ("good.trd", "out.html", "missing.htm", parsetta.FileError,
                          parsetta.Outcome.HTM_OPEN_FAILED, None),
+    # (trd2html refuses such a template, as a missing one, before any document.)
     "template without the marker": ("good.trd", "out.html", "nomarker.htm",
-                                    parsetta.NoMarkerError, parsetta.Outcome.NO_MARKER,
-                                    ["-t", "nomarker.htm", "-o", "out.html", "good.trd"]),
+                                    parsetta.NoMarkerError, parsetta.Outcome.NO_MARKER, None),
     "output is a folder": ("good.trd", "folder", None, parsetta.FileError,
                            parsetta.Outcome.OUT_OPEN_FAILED, ["-o", "folder", "good.trd"]),
     "output in a missing folder": ("good.trd", "nowhere/out.html", None, parsetta.FileError,

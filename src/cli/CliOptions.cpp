@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <parsetta/Formats.h>
+#include <parsetta/Report.h>
 #include <parsetta/TextChoices.h>
 
 #include <algorithm>
@@ -70,6 +71,15 @@ const CLI::Validator TemplateFile(
         return std::string();
     },
     "");
+// A report is JSON Lines or CSV, as its name says.
+const CLI::Validator ReportName(
+    [](const std::string& name) {
+        return parsetta::ReportFormatFor(name) ? std::string()
+                                               : name + " is not a report file (.jsonl, .json or "
+                                                        ".csv)";
+    },
+    "");
+
 // A font name the editable documents' XML cannot hold as it is would be altered, or break them.
 const CLI::Validator
     OfficeFontName([](const std::string& name) { return parsetta::FontNameProblem(name); }, "");
@@ -200,10 +210,15 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
     app.get_formatter()->column_width(30);
     app.failure_message([](const CLI::App* parser, const CLI::Error& error) {
         static const TValueWords takes = {
-            {"--template", "a template FILE"}, {"--output", "a FILE, or - for standard output"},
-            {"--output-dir", "a folder DIR"},  {"--to", FormatWords},
-            {"--font", "a font NAME"},         {"--jobs", JobsWords},
-            {"--digits", DigitsWords},         {"--plain-encoding", PlainEncodingWords},
+            {"--template", "a template FILE"},
+            {"--output", "a FILE, or - for standard output"},
+            {"--output-dir", "a folder DIR"},
+            {"--to", FormatWords},
+            {"--font", "a font NAME"},
+            {"--jobs", JobsWords},
+            {"--report", "a report FILE (.jsonl, .json or .csv)"},
+            {"--digits", DigitsWords},
+            {"--plain-encoding", PlainEncodingWords},
         };
         return UsageMessage(*parser, error, takes);
     });
@@ -292,6 +307,12 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                    "Documents converted at once (default: the number of cores)")
         ->check(DocumentCount)
         ->option_text("N");
+    app.add_option("--report", options.ReportFile,
+                   "Write a record of the run to FILE: one line per document (its\n"
+                   "output, outcome, status, detail, sizes), JSON Lines for .jsonl\n"
+                   "or .json, CSV for .csv")
+        ->check(ReportName)
+        ->option_text("FILE");
     app.add_flag("-q,--quiet", options.Quiet,
                  "No progress bar and no summary; failures and warnings still\nshow");
 
@@ -325,6 +346,22 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                                                format->as<std::string>(),
                                            "cannot be given together (HTML only)");
             }
+        }
+        // Read once, so that a template that cannot serve is one mistake, not one failure per
+        // document.
+        if (templateFile->count() > 0) {
+            parsetta::TBatchOptions batch;
+            batch.Convert = options.Convert;
+            batch.TemplateFile = options.TemplateFile;
+            if (const auto problem = parsetta::LoadBatchTemplate(batch)) {
+                const std::string why = problem->Outcome == parsetta::TOutcome::NoMarker
+                                            ? "has no <!- farsi -> marker"
+                                        : problem->Detail.empty() ? "cannot be read"
+                                                                  : problem->Detail;
+                throw CLI::ValidationError(templateFile->get_name(),
+                                           options.TemplateFile + ": " + why);
+            }
+            options.TemplateText = std::move(batch.TemplateText);
         }
         if (font->count() > 0 && !to.Uses(parsetta::TFormatOption::Font)) {
             throw CLI::ValidationError(

@@ -4,6 +4,10 @@
 #include "ShownName.h"
 
 #include <parsetta/Batch.h>
+#include <parsetta/Report.h>
+
+#include <optional>
+#include <string>
 
 #include <cstdio>
 #include <sys/resource.h>
@@ -32,11 +36,42 @@ parsetta::TBatchOptions BatchOptionsOf(const TCliOptions& options) {
     parsetta::TBatchOptions batch;
     batch.Convert = options.Convert;
     batch.TemplateFile = options.TemplateFile;
+    batch.TemplateText = options.TemplateText;
     batch.OutputFile = options.OutputFile;
     batch.OutputDir = options.OutputDir;
     batch.Jobs = options.Jobs;
     return batch;
 }
+
+// The record of the run, when one was asked for.
+class TRunReport {
+public:
+    TRunReport(const TCliOptions& options, std::size_t documents) : File(options.ReportFile) {
+        if (!File.empty()) {
+            Report.emplace(*parsetta::ReportFormatFor(File), documents);
+        }
+    }
+
+    void Add(std::size_t index, const parsetta::TDocumentTask& task,
+             const parsetta::TDocumentResult& result) {
+        if (Report) {
+            Report->Add(index, task, result);
+        }
+    }
+
+    // False when the report could not be written, which is said.
+    bool Write() const {
+        if (!Report || Report->Write(File)) {
+            return true;
+        }
+        std::fprintf(stderr, "trd2html: %s: cannot write the report\n", ShownName(File).c_str());
+        return false;
+    }
+
+private:
+    std::string File;
+    std::optional<parsetta::TBatchReport> Report;
+};
 
 } // namespace
 
@@ -44,8 +79,10 @@ TExitStatus RunTrd2Html(const TCliOptions& options) {
     RaiseDescriptorLimit();
     const parsetta::TBatchOptions batch = BatchOptionsOf(options);
     const parsetta::TBatchPlan plan = parsetta::PlanBatch(options.Documents, batch);
+    TRunReport record(options, plan.Tasks.size());
     if (plan.NoOutputDir) {
         ReportUnmadeFolder(*plan.NoOutputDir);
+        record.Write();
         return ExitSomeFailed;
     }
     for (const parsetta::TFolderProblem& problem : plan.FolderProblems) {
@@ -62,11 +99,13 @@ TExitStatus RunTrd2Html(const TCliOptions& options) {
     // A run that is ended by a signal leaves no temporary page behind.
     parsetta::RemoveTemporariesOnSignals();
     parsetta::RunBatch(tasks, batch,
-                       [&report](std::size_t index, const parsetta::TDocumentTask& task,
-                                 const parsetta::TDocumentResult& result) {
+                       [&report, &record](std::size_t index, const parsetta::TDocumentTask& task,
+                                          const parsetta::TDocumentResult& result) {
                            report.DocumentDone(index, task, result);
+                           record.Add(index, task, result);
                        });
+    const bool recorded = record.Write();
     report.Finish();
-    return report.FailedCount() == 0 && plan.FolderProblems.empty() ? ExitAllConverted
-                                                                    : ExitSomeFailed;
+    return recorded && report.FailedCount() == 0 && plan.FolderProblems.empty() ? ExitAllConverted
+                                                                                : ExitSomeFailed;
 }

@@ -1,5 +1,7 @@
 #include "ShownName.h"
 
+#include <parsetta/Text.h>
+
 namespace {
 
 // The C escape of the byte, or 0 when it has none.
@@ -38,36 +40,6 @@ unsigned char ByteAt(std::string_view text, std::size_t at) {
     return at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
 }
 
-// The length of the well-formed UTF-8 sequence at `at`, or 0 when none starts there.
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
-    const unsigned char lead = ByteAt(text, at);
-    std::size_t length = 0;
-    // The range of the second byte; it rules out overlong forms, surrogates and values past
-    // U+10FFFF.
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char next = ByteAt(text, at + i);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
-            return 0;
-        }
-    }
-    return length;
-}
-
 void AppendOctal(std::string& shown, unsigned char byte) {
     shown += '\\';
     shown += static_cast<char>('0' + (byte >> 6));
@@ -82,7 +54,7 @@ std::string ShownName(std::string_view name) {
     shown.reserve(name.size());
     for (std::size_t at = 0; at < name.size();) {
         const auto byte = static_cast<unsigned char>(name[at]);
-        if (const std::size_t length = Utf8SequenceAt(name, at); length > 0) {
+        if (const std::size_t length = parsetta::Utf8SequenceAt(name, at); length > 0) {
             // U+0080 to U+009F are the two bytes C2 80 to C2 9F.
             if (length == 2 && byte == 0xC2 && IsC1(ByteAt(name, at + 1))) {
                 AppendOctal(shown, byte);

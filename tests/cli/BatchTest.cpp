@@ -111,16 +111,14 @@ TEST(Trd2HtmlBatch, ManyJobsKeepWithinTheOpenFileLimit) {
     }
 }
 
+// The status ends in CR LF ("Failed to open TRD-file!\r\n"); the line holds none of it.
 TEST(Trd2HtmlBatch, EngineFailureTextStandsOnOneLine) {
     TTempDir dir;
-    dir.Write("letter.trd", MakeDocument(1));
-    dir.Write("no-marker.htm", "<html><body></body></html>");
 
-    const TProcessResult run =
-        RunTrd2Html({"-q", "-t", "no-marker.htm", "letter.trd"}, dir.Path(""));
+    const TProcessResult run = RunTrd2Html({"-q", "letter.trd"}, dir.Path(""));
 
     EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_EQ(run.Err, "trd2html: letter.trd: HTM-file has no <!- farsi -> marker!\n");
+    EXPECT_EQ(run.Err, "trd2html: letter.trd: Failed to open TRD-file! (no such file)\n");
 }
 
 // Two documents whose HTML would land in the same file: the first keeps it, the second is

@@ -124,6 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"template_is_a_folder",
                    {"-t", ".", "a.trd"},
                    "-t, --template: .: a folder, not a file"},
+        TUsageCase{"report_of_no_known_kind",
+                   {"--report", "run.txt", "a.trd"},
+                   "--report: run.txt is not a report file (.jsonl, .json or .csv)"},
+        // Read once before any document: one mistake, and no output folder made.
+        TUsageCase{"template_without_the_marker",
+                   {"-t", "a.trd", "-d", "out", "."},
+                   "-t, --template: a.trd: has no <!- farsi -> marker"},
         // A refused value is escaped as names are.
         TUsageCase{"format_with_an_escape",
                    {"--to", "\x1b[2J", "a.trd"},

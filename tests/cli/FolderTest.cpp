@@ -246,3 +246,26 @@ TEST(Trd2HtmlFolder, ProgressBarCountsTheDocumentsFound) {
 }
 
 } // namespace
+
+namespace {
+
+// Output folders are made as their first page is written: a folder whose documents all fail,
+// and a run that converts nothing, leave none behind.
+TEST(Trd2HtmlFolder, OutputFoldersAreMadeOnlyForPages) {
+    TTempDir dir;
+    WriteTree(dir, {{"arc/a.trd", MakeDocument(1)},
+                    {"arc/broken/b.trd", "not a document"},
+                    {"arc/deep/er/c.trd", MakeDocument(2)}});
+
+    const TProcessResult run = RunTrd2Html({"-q", "-d", "out/html", "arc"}, dir.Path(""));
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_TRUE(fs::exists(dir.Path("out/html/a.html")));
+    EXPECT_TRUE(fs::exists(dir.Path("out/html/deep/er/c.html")));
+    EXPECT_FALSE(fs::exists(dir.Path("out/html/broken")));
+
+    const TProcessResult none = RunTrd2Html({"-q", "-d", "none", "arc/broken"}, dir.Path(""));
+    EXPECT_EQ(none.ExitStatus, 1);
+    EXPECT_FALSE(fs::exists(dir.Path("none")));
+}
+
+} // namespace

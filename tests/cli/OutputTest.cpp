@@ -291,3 +291,27 @@ TEST(Trd2HtmlEscapePlain, EscapesThePlainRunsOnlyWhenAsked) {
 }
 
 } // namespace
+
+namespace {
+
+// The template is read once, before any document, yet it is still an input: no page replaces
+// it, and one that may not be read is a mistake on the command line.
+TEST_F(Trd2HtmlOutput, TemplateReadOnceIsStillAnInput) {
+    const TProcessResult replacing =
+        RunTrd2Html({"-q", "-t", "page.htm", "-o", "page.htm", "letter.trd"}, Dir.Path(""));
+    EXPECT_EQ(replacing.ExitStatus, 1);
+    EXPECT_EQ(replacing.Err, "trd2html: letter.trd: OUT-file would replace an input file!\n");
+    EXPECT_EQ(ReadFileBytes(Dir.Path("page.htm")), TestTemplate);
+
+    fs::permissions(Dir.Path("page.htm"), fs::perms::none);
+    fs::permissions(Dir.Path(""), fs::perms::all);
+    const TProcessResult unreadable =
+        RunTrd2HtmlUnprivileged({"-t", "page.htm", "letter.trd"}, Dir.Path(""));
+    EXPECT_EQ(unreadable.ExitStatus, 2);
+    EXPECT_EQ(unreadable.Err, "trd2html: -t, --template: page.htm: permission denied\n"
+                              "Run with --help for more information.\n");
+    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"letter.trd", "page.htm"}));
+    fs::permissions(Dir.Path("page.htm"), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+} // namespace

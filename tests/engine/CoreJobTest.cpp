@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include <parsetta/Core.h>
 #include <parsetta/OutputName.h>

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include <parsetta/Core.h>
 #include <parsetta/Options.h>

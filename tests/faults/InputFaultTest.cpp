@@ -41,7 +41,7 @@ struct TInputFault {
                                                       std::unique_ptr<TUnreadableFile>& keep)>
         Inputs;
     std::string_view Status;
-    // trd2html refuses a template that is not a file, and -o with a folder, before converting:
+    // trd2html refuses a template that cannot be read, and -o with a folder, before converting:
     // usage errors.
     int CliExitCode = 1;
 };
@@ -77,13 +77,13 @@ const TInputFault InputFaults[] = {
          ::mkfifo(elsewhere.Path("page.htm").c_str(), 0666);
          return std::pair{folder.DocPath, elsewhere.Path("page.htm")};
      },
-     Status::HtmOpenFailed},
+     Status::HtmOpenFailed, 2},
     {"template_is_unreadable",
      [](const TFaultFolder& folder, const TTempDir&, auto& keep) {
          keep = std::make_unique<TUnreadableFile>(folder.TemplatePath);
          return std::pair{folder.DocPath, folder.TemplatePath};
      },
-     Status::HtmOpenFailed},
+     Status::HtmOpenFailed, 2},
 };
 
 class input_faults : public testing::TestWithParam<TInputFault> {};
@@ -153,23 +153,28 @@ TEST(input_fault_details, a_read_that_fails_after_the_open) {
         GTEST_SKIP() << reason;
     }
     struct TCase {
-        // Reads of regular files that go through first: the document is read before the
-        // template.
+        // Reads of regular files that go through first: trd2html reads the template before
+        // any document.
         int ReadsBefore;
-        std::string Line;
+        int ExitCode;
+        std::string Message;
     };
+    const TFaultFolder folder;
     for (const TCase& failing :
-         {TCase{0, "Failed to open TRD-file! (cannot read: Input/output error)"},
-          TCase{1, "Failed to open HTM-file! (cannot read: Input/output error)"}}) {
-        SCOPED_TRACE(failing.Line);
-        const TFaultFolder folder;
+         {TCase{0, 2,
+                "trd2html: -t, --template: " + folder.TemplatePath +
+                    ": cannot read: Input/output error\nRun with --help for more information.\n"},
+          TCase{1, 1,
+                "trd2html: " + folder.DocPath +
+                    ": Failed to open TRD-file! (cannot read: Input/output error)\n"}}) {
+        SCOPED_TRACE(failing.Message);
         const std::string rules =
             "read,on=file,times=1,after=" + std::to_string(failing.ReadsBefore);
         const TProgramResult result = RunProgram(UnderPreload(
             rules, "",
             {Trd2Html, "-q", "-t", folder.TemplatePath, "-o", folder.OutPath, folder.DocPath}));
-        EXPECT_EQ(result.ExitCode, 1);
-        EXPECT_EQ(result.StandardError, "trd2html: " + folder.DocPath + ": " + failing.Line + "\n");
+        EXPECT_EQ(result.ExitCode, failing.ExitCode);
+        EXPECT_EQ(result.StandardError, failing.Message);
         folder.ExpectUntouched();
     }
 }

@@ -1,22 +1,21 @@
 #include <parsetta/Batch.h>
 
 #include "DocumentJob.h"
+#include "SystemLimits.h"
 
 #include <parsetta/Files.h>
+#include <parsetta/Utf8Path.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <sys/resource.h>
 #include <thread>
-#include <unistd.h>
 
 namespace parsetta {
 namespace {
@@ -34,26 +33,11 @@ TDocumentResult UnexpectedResult() {
 // the decoder's room and the page's pieces.
 constexpr std::size_t WorkerMemory = std::size_t{4} << 20;
 
-// The address space left under the process's limit; none when there is no limit.
-std::optional<std::size_t> SpareAddressSpace() {
-    rlimit space{};
-    if (::getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY) {
-        return std::nullopt;
-    }
-    std::size_t pages = 0;
-    std::ifstream statm("/proc/self/statm");
-    if (!(statm >> pages)) {
-        return std::nullopt;
-    }
-    const std::size_t used = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    return space.rlim_cur > used ? space.rlim_cur - used : 0;
-}
-
 // As many workers as were asked for, or fewer where the address space would not hold them all
 // (the calling thread is one and needs no new stack; the committer needs one): a worker that
 // starts and then finds no memory fails its documents, where fewer workers convert them all.
 std::size_t WorkersWithinAddressSpace(std::size_t wanted) {
-    const std::optional<std::size_t> spare = SpareAddressSpace();
+    const std::optional<std::size_t> spare = files::SpareAddressSpace();
     if (!spare) {
         return wanted;
     }
@@ -63,17 +47,15 @@ std::size_t WorkersWithinAddressSpace(std::size_t wanted) {
 }
 
 // Descriptors kept free of temporary pages for everything else the process opens.
-constexpr rlim_t ReservedDescriptors = 64;
+constexpr std::size_t ReservedDescriptors = 64;
 
 // The descriptors left for the workers' inputs and temporary pages; none when there is no limit.
 std::optional<std::size_t> SpareDescriptors() {
-    rlimit descriptors{};
-    if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur == RLIM_INFINITY) {
+    const std::optional<std::size_t> limit = files::OpenFileLimit();
+    if (!limit) {
         return std::nullopt;
     }
-    return descriptors.rlim_cur > 2 * ReservedDescriptors
-               ? descriptors.rlim_cur - ReservedDescriptors
-               : descriptors.rlim_cur / 2;
+    return *limit > 2 * ReservedDescriptors ? *limit - ReservedDescriptors : *limit / 2;
 }
 
 // Groups open at once: a worker's filling group, and up to one group per worker waiting for or
@@ -278,7 +260,7 @@ std::set<std::string> OutputFolders(const std::vector<TDocumentTask>& tasks) {
         const bool page =
             task.Output == TOutputKind::GroupPage || task.Output == TOutputKind::SinglePage;
         if (page && task.ConflictsWith.empty()) {
-            folders.insert(std::filesystem::path(task.OutFile).parent_path().string());
+            folders.insert(Utf8String(Utf8Path(task.OutFile).parent_path()));
         }
     }
     return folders;

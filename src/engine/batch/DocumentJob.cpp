@@ -18,6 +18,8 @@ bool WriteToStandardOutput(std::string_view bytes) {
 TFileJob FileJobFor(const TBatchOptions& options, const TDocumentTask& task) {
     TFileJob job{task.Document, options.TemplateFile,  options.TemplateText,
                  task.OutFile,  task.DocumentTreeRoot, task.OutFileTreeRoot};
+    // The folders of a mirrored tree are made as their first page is.
+    job.MakeOutputFolder = !options.OutputDir.empty();
     // Text and the editable documents have no page around them, so they need no template.
     if (!job.TemplateText && options.TemplateFile.empty() &&
         FormatInfo(options.Convert.Format).TakesTemplate) {
@@ -27,9 +29,15 @@ TFileJob FileJobFor(const TBatchOptions& options, const TDocumentTask& task) {
 }
 
 TDocumentResult DocumentResultOf(const TFileResult& result) {
-    return {result, true, result.Detail, result.Error,
-            result.FolderFlushError != 0 ? std::generic_category().message(result.FolderFlushError)
-                                         : std::string()};
+    TDocumentResult document{result, true, result.Detail, result.Error,
+                             result.FolderFlushError != 0
+                                 ? std::generic_category().message(result.FolderFlushError)
+                                 : std::string()};
+    document.DocumentBytes = result.DocumentBytes;
+    if (result.Outcome == TOutcome::Done) {
+        document.OutputBytes = result.OutputBytes;
+    }
+    return document;
 }
 
 TDocumentResult ConvertDocument(const TBatchOptions& options, const TDocumentTask& task) {

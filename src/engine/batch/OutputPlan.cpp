@@ -1,37 +1,52 @@
 // Decides, before anything is converted, where each document's output goes.
 #include <parsetta/Batch.h>
+#include <parsetta/Utf8Path.h>
 
 #include "DocumentTree.h"
 #include "SameOutput.h"
 
 #include <filesystem>
 #include <set>
+#include <system_error>
 
 namespace parsetta {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Why `dir` cannot be an output folder, as the user would put it; empty when it is one now.
+// Why `dir` cannot be an output folder, as the user would put it; empty when it is one or can
+// be made. Nothing is made here: a folder is made when a page is written into it.
 std::string OutputFolderProblem(const std::string& dir) {
     std::error_code error;
-    const fs::file_status target = fs::status(dir, error);
-    if (fs::is_symlink(fs::symlink_status(dir, error)) && !fs::exists(target)) {
+    const fs::path path = Utf8Path(dir);
+    const fs::file_status target = fs::status(path, error);
+    if (fs::is_symlink(fs::symlink_status(path, error)) && !fs::exists(target)) {
         return "it is a broken link";
     }
-    if (fs::exists(target) && !fs::is_directory(target)) {
-        return "it is not a folder";
+    if (fs::exists(target)) {
+        return fs::is_directory(target) ? std::string() : "it is not a folder";
     }
-    fs::create_directories(dir, error);
-    return error ? error.message() : std::string();
+    // The nearest name above it that exists must be a folder to make it in.
+    for (fs::path above = path.parent_path(); !above.empty(); above = above.parent_path()) {
+        const fs::file_status status = fs::status(above, error);
+        if (fs::exists(status)) {
+            return fs::is_directory(status)
+                       ? std::string()
+                       : std::make_error_code(std::errc::not_a_directory).message();
+        }
+        if (above == above.parent_path()) {
+            break;
+        }
+    }
+    return {};
 }
 
-// Makes the folders below the output folder that mirror the trees of FOLDER arguments, each
+// Checks the folders below the output folder that mirror the trees of FOLDER arguments, each
 // once. One that cannot be made is named; its documents then fail on their own.
-void MakeMirroredFolders(TBatchPlan& plan) {
+void CheckMirroredFolders(TBatchPlan& plan) {
     std::set<std::string> folders;
     for (const TDocumentTask& task : plan.Tasks) {
-        folders.insert(fs::path(task.OutFile).parent_path().string());
+        folders.insert(Utf8String(Utf8Path(task.OutFile).parent_path()));
     }
     for (const std::string& folder : folders) {
         if (std::string problem = OutputFolderProblem(folder); !problem.empty()) {
@@ -51,9 +66,9 @@ void NameOutput(const batch::TInputDocument& document, const TBatchOptions& opti
         task.OutFileTreeRoot = std::string::npos;
     } else if (!options.OutputDir.empty()) {
         // The mirrored tree is rooted in the output folder.
-        const std::string dir = fs::path(options.OutputDir).string();
-        task.OutFile =
-            (fs::path(dir) / document.Subfolder / fs::path(task.OutFile).filename()).string();
+        const std::string& dir = options.OutputDir;
+        task.OutFile = Utf8String(Utf8Path(dir) / Utf8Path(document.Subfolder) /
+                                  Utf8Path(task.OutFile).filename());
         task.OutFileTreeRoot = document.Subfolder.empty() ? std::string::npos : dir.size();
     }
 }
@@ -90,10 +105,8 @@ TBatchPlan PlanBatch(const std::vector<std::string>& arguments, const TBatchOpti
             NameOutput(document, options, task);
         }
     }
-    // Before the outputs are compared: whether two spellings name one folder is known only of
-    // folders that exist.
     if (!options.OutputDir.empty()) {
-        MakeMirroredFolders(plan);
+        CheckMirroredFolders(plan);
     }
     batch::TOutputClaims claims;
     for (std::size_t i = 0; i < plan.Tasks.size(); ++i) {

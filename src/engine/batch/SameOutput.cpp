@@ -1,6 +1,7 @@
 #include "SameOutput.h"
 
 #include <parsetta/Files.h>
+#include <parsetta/Utf8Path.h>
 
 #include <filesystem>
 
@@ -16,7 +17,7 @@ std::string Resolved(const fs::path& path) {
     if (error) {
         key = fs::absolute(path, error).lexically_normal();
     }
-    return key.string();
+    return Utf8String(key);
 }
 
 std::string Folded(std::string key) {
@@ -28,39 +29,53 @@ std::string Folded(std::string key) {
     return key;
 }
 
+// `folder`, or where it does not exist yet (an output folder is made when its first page is
+// written) the nearest folder above it that does: a new folder follows the letter case rule of
+// the file system it is made in.
+std::string ExistingFolderAt(const std::string& folder) {
+    std::error_code error;
+    fs::path existing(folder);
+    while (!existing.empty() && !fs::is_directory(existing, error) &&
+           existing != existing.parent_path()) {
+        existing = existing.parent_path();
+    }
+    return existing.string();
+}
+
 } // namespace
 
 std::string TOutputClaims::KeyOf(const std::string& output) {
-    const fs::path path(output);
+    const fs::path path = Utf8Path(output);
     const fs::path name = path.filename();
     if (name.empty() || name == "." || name == "..") {
         return Resolved(path);
     }
     // Outputs mostly share a few folders: each is resolved once.
-    const std::string folder = path.parent_path().string();
+    const std::string folder = Utf8String(path.parent_path());
     auto known = ResolvedFolders.find(folder);
     if (known == ResolvedFolders.end()) {
-        known = ResolvedFolders.emplace(folder, Resolved(folder.empty() ? "." : folder)).first;
+        known = ResolvedFolders.emplace(folder, Resolved(Utf8Path(folder.empty() ? "." : folder)))
+                    .first;
     }
-    return (fs::path(known->second) / name).string();
+    return Utf8String(Utf8Path(known->second) / name);
 }
 
 bool TOutputClaims::IgnoresCase(const std::string& folder) {
     auto known = CaseRules.find(folder);
     if (known == CaseRules.end()) {
-        known = CaseRules.emplace(folder, FolderIgnoresCase(folder)).first;
+        known = CaseRules.emplace(folder, FolderIgnoresCase(ExistingFolderAt(folder))).first;
     }
     return known->second;
 }
 
 bool TOutputClaims::OneFile(const std::string& a, const std::string& b) {
     // Each name that differs must differ in a folder that ignores case.
-    const fs::path first(a);
-    const fs::path second(b);
+    const fs::path first = Utf8Path(a);
+    const fs::path second = Utf8Path(b);
     fs::path folder;
     auto other = first.begin();
     for (const fs::path& part : second) {
-        if (part != *other && !IgnoresCase(folder.string())) {
+        if (part != *other && !IgnoresCase(Utf8String(folder))) {
             return false;
         }
         folder /= part;

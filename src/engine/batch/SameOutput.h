@@ -15,8 +15,8 @@ public:
     // claimed by `index`. Two spellings of one path ("a/../x.html", "./x.html") are one output;
     // an output that is a link is keyed by its own name, for it is replaced, never written
     // through. Names that differ only in letter case are one output where the folders that
-    // hold the differing names ignore case (`FolderIgnoresCase`); those folders must exist by
-    // now for that to be known.
+    // hold the differing names ignore case (`FolderIgnoresCase`); a folder not made yet is
+    // taken to follow the rule of the nearest folder above it that exists.
     std::optional<std::size_t> Claim(const std::string& output, std::size_t index);
 
 private:

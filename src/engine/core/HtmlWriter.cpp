@@ -103,6 +103,11 @@ std::size_t FindMarker(std::string_view text) {
     return std::string_view::npos;
 }
 
+// The template as a page uses it: up to its first 0 byte, trimmed.
+std::string_view PageOf(std::string_view templateText) {
+    return TrimText(templateText.substr(0, templateText.find('\0')));
+}
+
 // Every style's tags, made once: [kind][size step].
 struct TTagTexts {
     std::string Open;
@@ -178,8 +183,7 @@ TStyleTags THtmlWriter::TagsOf(int font) const {
 }
 
 bool THtmlWriter::Start(std::string_view templateText) {
-    // The template ends at its first 0 byte.
-    const std::string_view page = TrimText(templateText.substr(0, templateText.find('\0')));
+    const std::string_view page = PageOf(templateText);
     const std::size_t marker = FindMarker(page);
     if (marker == std::string_view::npos) {
         return false;
@@ -220,3 +224,11 @@ void THtmlWriter::Finish(int openFont) {
 }
 
 } // namespace parsetta::core
+
+namespace parsetta {
+
+bool TemplateHasMarker(std::string_view templateText) {
+    return core::FindMarker(core::PageOf(templateText)) != std::string_view::npos;
+}
+
+} // namespace parsetta

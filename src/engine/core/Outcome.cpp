@@ -32,6 +32,34 @@ std::string_view StatusText(TOutcome outcome) {
     return "Unexpected error!";
 }
 
+std::string_view OutcomeName(TOutcome outcome) {
+    switch (outcome) {
+    case TOutcome::Done:
+        return "DONE";
+    case TOutcome::TrdOpenFailed:
+        return "TRD_OPEN_FAILED";
+    case TOutcome::NotTovarel:
+        return "NOT_TOVAREL";
+    case TOutcome::TooLarge:
+        return "TOO_LARGE";
+    case TOutcome::HtmOpenFailed:
+        return "HTM_OPEN_FAILED";
+    case TOutcome::OutOpenFailed:
+        return "OUT_OPEN_FAILED";
+    case TOutcome::HtmAndOutOpenFailed:
+        return "HTM_AND_OUT_OPEN_FAILED";
+    case TOutcome::NoMarker:
+        return "NO_MARKER";
+    case TOutcome::ReplacesInput:
+        return "REPLACES_INPUT";
+    case TOutcome::OutWriteFailed:
+        return "OUT_WRITE_FAILED";
+    case TOutcome::Unexpected:
+        break;
+    }
+    return "UNEXPECTED";
+}
+
 std::string StatusLine(TOutcome outcome, std::string_view between) {
     std::string line;
     std::string_view rest = StatusText(outcome);

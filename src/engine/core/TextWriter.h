@@ -2,8 +2,6 @@
 // no control character but TAB.
 #pragma once
 
-#include <string_view>
-
 #include <parsetta/Options.h>
 
 #include "ChunkedOutput.h"

@@ -4,10 +4,12 @@
 #include "WriteBehind.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <system_error>
 #include <type_traits>
 
 #include <parsetta/Formats.h>
+#include <parsetta/Utf8Path.h>
 #include <parsetta/Zip.h>
 
 namespace parsetta {
@@ -33,9 +35,12 @@ std::optional<TOutcome> ReadInputs(const TFileJob& job, const TConvertOptions& o
     if (const std::optional<TOutcome> problem = DocumentProblem(inputs.Document.Bytes())) {
         return problem;
     }
-    const bool readsTemplate = FormatInfo(options.Format).TakesTemplate && !job.TemplateText;
-    if (toFile && (files::SameFile(job.Output, job.Document) ||
-                   (readsTemplate && files::SameFile(job.Output, job.Template)))) {
+    const bool takesTemplate = FormatInfo(options.Format).TakesTemplate;
+    const bool readsTemplate = takesTemplate && !job.TemplateText;
+    // A template read beforehand is still the file it was read from.
+    if (toFile &&
+        (files::SameFile(job.Output, job.Document) ||
+         (takesTemplate && !job.Template.empty() && files::SameFile(job.Output, job.Template)))) {
         return TOutcome::ReplacesInput;
     }
     if (job.TemplateText) {
@@ -95,10 +100,17 @@ TOutcome OpenFailure(bool templateMissing) {
 namespace files {
 namespace {
 
+void NoteDocumentBytes(TFileResult& result, const TFileRead& document) {
+    if (document.Opened && !document.TooLarge) {
+        result.DocumentBytes = document.Size;
+    }
+}
+
 // Ends `result` with the document's own problem and why: an empty file is no document, and one
 // that exists may still not open (no descriptor left) or read.
 void FailInput(TFileResult& result, TOutcome problem, const TFileRead& document) {
     FailOutput(result, problem, document.Failure);
+    NoteDocumentBytes(result, document);
     if (problem == TOutcome::NotTovarel && document.Opened && document.Size == 0) {
         result.Detail = "empty file";
     }
@@ -118,9 +130,15 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
         FailInput(result, *problem, inputs.Document);
         return nullptr;
     }
+    NoteDocumentBytes(result, inputs.Document);
     const bool templateMissing = TemplateMissing(job, options, inputs);
     std::unique_ptr<TOutput> output;
     if constexpr (std::is_same_v<TOutput, TAtomicFile>) {
+        if (job.MakeOutputFolder && !templateMissing) {
+            // One that cannot be made fails the page's creation, which says why.
+            std::error_code ignored;
+            std::filesystem::create_directories(Utf8Path(FolderOf(job.Output)), ignored);
+        }
         output = std::make_unique<TAtomicFile>(job.Output, job.OutputTreeRoot);
     } else {
         output = std::make_unique<TOutput>(job.Output);
@@ -139,7 +157,11 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
         return nullptr;
     }
     // A large output is written while the job decodes its next piece.
-    const TByteSink toOutput = [&output](std::string_view bytes) { return output->Write(bytes); };
+    const TByteSink toOutput = [&output, &result](std::string_view bytes) {
+        const bool written = output->Write(bytes);
+        result.OutputBytes += written ? bytes.size() : 0;
+        return written;
+    };
     TWriteBehind writer(toOutput);
     static_cast<TJobResult&>(result) =
         ConvertToBytes(inputs.Document.Bytes(), inputs.TemplateText, options,
@@ -212,6 +234,15 @@ TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options) {
     return result;
 }
 
+std::optional<std::string> ReadTemplateFile(const std::string& path, TFileResult& failure) {
+    const files::TFileRead read = files::ReadWholeFile(path, INT64_MAX);
+    if (!read.Opened) {
+        files::FailOutput(failure, TOutcome::HtmOpenFailed, read.Failure);
+        return std::nullopt;
+    }
+    return std::string(read.Bytes());
+}
+
 TFileResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,
                               const TByteSink& sink) {
     TFileResult result;
@@ -223,8 +254,14 @@ TFileResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& option
             files::FailOutput(result, TOutcome::HtmOpenFailed,
                               {nullptr, inputs.Template.Failure.Error});
         } else {
+            files::NoteDocumentBytes(result, inputs.Document);
             static_cast<TJobResult&>(result) =
-                ConvertToBytes(inputs.Document.Bytes(), inputs.TemplateText, options, sink);
+                ConvertToBytes(inputs.Document.Bytes(), inputs.TemplateText, options,
+                               [&sink, &result](std::string_view bytes) {
+                                   const bool written = sink(bytes);
+                                   result.OutputBytes += written ? bytes.size() : 0;
+                                   return written;
+                               });
         }
     } catch (...) {
         result = {};

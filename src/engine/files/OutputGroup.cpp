@@ -6,7 +6,6 @@
 #include "FileJob.h"
 
 #include <map>
-#include <set>
 
 namespace parsetta {
 namespace {

@@ -26,6 +26,19 @@ std::string NewTemporaryPath(const std::string& folder) {
     return path;
 }
 
+std::string InOtherCase(const std::string& folder, const std::string& path) {
+    std::string other = path;
+    for (std::size_t i = folder.size(); i < other.size(); ++i) {
+        char& c = other[i];
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return other;
+}
+
 bool IsTemporaryName(std::string_view name) {
     if (name.size() != Prefix.size() + RandomLetters + Suffix.size() || !name.starts_with(Prefix) ||
         !name.ends_with(Suffix)) {

@@ -11,6 +11,10 @@ namespace parsetta::files {
 // ".parsetta-", sixteen letters or digits, ".tmp".
 std::string NewTemporaryPath(const std::string& folder);
 
+// `path`, which `NewTemporaryPath(folder)` gave, with every ASCII letter after `folder` in the
+// other case: the same page where a folder ignores letter case, another name where it does not.
+std::string InOtherCase(const std::string& folder, const std::string& path);
+
 // True when `name` (a file name, no folder) has the form `NewTemporaryPath` gives.
 bool IsTemporaryName(std::string_view name);
 

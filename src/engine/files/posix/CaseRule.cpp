@@ -12,21 +12,6 @@
 #include <unistd.h>
 
 namespace parsetta {
-namespace {
-
-// `name` with every ASCII letter in the other case.
-std::string OtherCase(std::string name) {
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        } else if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return name;
-}
-
-} // namespace
 
 // No system call says so for every file system (FAT through FUSE reports nothing of its kind,
 // and gives each spelling an inode number of its own), so the folder is asked by experiment:
@@ -35,7 +20,7 @@ bool FolderIgnoresCase(const std::string& folder) {
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::string probe = files::NewTemporaryPath(prefix);
-        const std::string other = prefix + OtherCase(probe.substr(prefix.size()));
+        const std::string other = files::InOtherCase(prefix, probe);
         struct stat info {};
         if (::lstat(other.c_str(), &info) == 0) {
             continue; // that name is taken: try another

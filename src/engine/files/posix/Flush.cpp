@@ -2,7 +2,6 @@
 #include "FileLayer.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/utsname.h>
 #ifdef __linux__

@@ -1,7 +1,6 @@
 #include "TemporaryMarks.h"
 
 #include <atomic>
-#include <cerrno>
 #include <sys/xattr.h>
 #include <unistd.h>
 

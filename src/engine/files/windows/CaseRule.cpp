@@ -7,21 +7,6 @@
 #include "WindowsFiles.h"
 
 namespace parsetta {
-namespace {
-
-// `name` with every ASCII letter in the other case.
-std::string OtherCase(std::string name) {
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        } else if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return name;
-}
-
-} // namespace
 
 // A fresh file of ours, deleted when closed, is created exclusively and looked up in the other
 // case.
@@ -30,7 +15,7 @@ bool FolderIgnoresCase(const std::string& folder) {
         folder.empty() || folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::string probe = files::NewTemporaryPath(prefix);
-        const std::string other = prefix + OtherCase(probe.substr(prefix.size()));
+        const std::string other = files::InOtherCase(prefix, probe);
         if (::GetFileAttributesW(files::WidePath(other).c_str()) != INVALID_FILE_ATTRIBUTES) {
             continue; // that name is taken: try another
         }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -81,12 +82,20 @@ struct TBatchPlan {
     std::vector<TDocumentTask> Tasks;
     // Folders of the arguments that gave no documents, in the order met.
     std::vector<TFolderProblem> FolderProblems;
-    // Output folders (`OutputDir` and the folders that mirror trees below it) that could not be
-    // made; their documents then fail on their own.
+    // Output folders (`OutputDir` and the folders that mirror trees below it) that cannot be
+    // made (a file has the name); their documents then fail on their own.
     std::vector<TFolderProblem> UnmadeFolders;
-    // Set when `OutputDir` itself could not be made: then nothing was walked or planned.
+    // Set when `OutputDir` itself cannot be made: then nothing was walked or planned.
     std::optional<TFolderProblem> NoOutputDir;
 };
+
+// Reads the template file that `options.TemplateFile` names into `options.TemplateText`, once
+// for every document of the batch, and checks that it holds the marker, so that a template
+// that cannot serve fails the batch before any document instead of failing each. Gives why it
+// cannot (`TOutcome::HtmOpenFailed` with its detail and error, or `TOutcome::NoMarker`), or
+// nothing when it can, when its text is given already, when none is named or when the format
+// takes none.
+std::optional<TFileResult> LoadBatchTemplate(TBatchOptions& options);
 
 // True when `argument` names a folder (or a link to one), which stands for its tree.
 bool IsFolderArgument(const std::string& argument);
@@ -101,9 +110,10 @@ bool IsFolderArgument(const std::string& argument);
 // document, are problems; the walk goes on past them.
 //
 // Each output is named as the engine names outputs (`OutputPathFor`), then redirected by
-// `OutputFile` or into `OutputDir` (into the document's subfolder below it, which is made, so
-// that a tree is mirrored). An output that lands on the file of an earlier one (keyed by the
-// output's own name: a link there is replaced, never written through) conflicts with it.
+// `OutputFile` or into `OutputDir` (into the document's subfolder below it, so that a tree is
+// mirrored). No folder is made here: `RunBatch` makes each as its first page is written. An output
+// that lands on the file of an earlier one (keyed by the output's own name: a link there is
+// replaced, never written through) conflicts with it.
 TBatchPlan PlanBatch(const std::vector<std::string>& arguments, const TBatchOptions& options);
 
 // How one document of a batch ended.
@@ -121,6 +131,9 @@ struct TDocumentResult {
     // The system's reason when the output is in place but its folder could not be flushed to
     // the disk (a warning, not a failure); empty otherwise.
     std::string FolderNotFlushed = {};
+    // The document's size when it was read, and the output's when it is in place.
+    std::optional<std::uint64_t> DocumentBytes = {};
+    std::optional<std::uint64_t> OutputBytes = {};
 
     bool Converted() const { return Ran && Job.Outcome == TOutcome::Done; }
 };
@@ -137,7 +150,8 @@ using TDocumentDone = std::function<void(std::size_t index, const TDocumentTask&
 // kind `GroupPage` are committed in groups (`TOutputGroup`), one group per worker, so that a
 // batch pays one flush per group instead of one per page; a thread of its own commits the full
 // groups while the workers convert on, and a document is reported when its group is committed.
-// Every other task is converted and reported on its own. Before anything is written, the
+// Every other task is converted and reported on its own. The folders below `OutputDir` are made
+// as the first page goes into each, so that none is left empty. Before anything is written, the
 // temporary pages that killed runs left in the output folders are removed (never a document or
 // the template of this run). When fewer threads can be started than asked for, the batch goes
 // on with those it has, the calling thread among them. Nothing thrown escapes: a document whose

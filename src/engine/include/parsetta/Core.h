@@ -47,6 +47,10 @@ inline constexpr std::int64_t MaxDocumentSize = (std::int64_t{1} << 31) - 2;
 // `TooLarge` or `NotTovarel`; nothing when it can be converted.
 std::optional<TOutcome> DocumentProblem(std::string_view document);
 
+// Whether `templateText` holds the marker "<!- farsi ->" (its ASCII letters in any case) where
+// an HTML job looks for it: before its first 0 byte.
+bool TemplateHasMarker(std::string_view templateText);
+
 // Converts one document held in memory to HTML or text. `templateText` is the whole content of
 // the HTML template (unused for text output). Never throws: every outcome is in the result.
 // The editable formats come as parts, from `ConvertParts`; here they end as `Unexpected`.

@@ -44,6 +44,9 @@ struct TFileJob {
     // named by the user): every folder of the path is the user's.
     std::size_t DocumentTreeRoot = std::string::npos;
     std::size_t OutputTreeRoot = std::string::npos;
+    // Makes the output's folder, when missing, once the inputs are read and good, just before
+    // the page is created in it: a document that fails leaves no empty folder behind.
+    bool MakeOutputFolder = false;
 };
 
 // A job's result with what the status alone does not say. `Detail` is empty when the status is
@@ -53,6 +56,10 @@ struct TFileJob {
 // "no process reads the named pipe". The status texts themselves never change.
 struct TFileResult : TJobResult {
     std::string Detail;
+    // The document's size when it was read whole; none when it could not be.
+    std::optional<std::uint64_t> DocumentBytes;
+    // The bytes of output written (the whole page when the job is done).
+    std::uint64_t OutputBytes = 0;
     // The system's error number behind a failure where it gave one, whether or not `Detail`
     // names it (ENOENT for a missing document, EISDIR for a folder given as one, ENOSPC for a
     // full disk): for a program that tells failures apart by it. 0 otherwise.
@@ -72,6 +79,10 @@ struct TFileResult : TJobResult {
 // replaced page keeps the permission bits (0777) of the one it replaces, and its owner and group
 // where this process may give them (otherwise it belongs to this process's user).
 TFileResult ConvertFile(const TFileJob& job, const TConvertOptions& options);
+
+// Reads the template file at `path` whole, as a job reads it. Nothing when it cannot be read,
+// with `failure` saying why as a job's would (`TOutcome::HtmOpenFailed`, its detail and error).
+std::optional<std::string> ReadTemplateFile(const std::string& path, TFileResult& failure);
 
 // The same job with the output going to `sink`; `job.Output` is not used.
 TFileResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& options,

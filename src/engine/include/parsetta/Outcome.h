@@ -21,6 +21,10 @@ enum class TOutcome {
     Unexpected,
 };
 
+// The name of `outcome` for programs and records: "DONE", "TRD_OPEN_FAILED", ... (Python's
+// `Outcome` members, a report's `outcome` field).
+std::string_view OutcomeName(TOutcome outcome);
+
 // The status text of `outcome`, byte for byte as the window and trd2html report it.
 std::string_view StatusText(TOutcome outcome);
 
