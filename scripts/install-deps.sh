@@ -66,8 +66,9 @@ add_stage() {
   windows)
     # The mingw-w64 cross build (its POSIX thread model, for std::thread) with zlib, and
     # GoogleTest's sources to build for it; Wine to run what it builds; NSIS for the installer,
-    # Xvfb and xdotool to drive the window.
-    add_stage trd2html
+    # Xvfb and xdotool to drive the window. The release build is what trd2html.exe is compared
+    # with.
+    add_stage release
     packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgtest-dev libgmock-dev wine wine64
       nsis xvfb xauth xdotool)
     ;;

@@ -7,7 +7,8 @@
 #   office   the editable documents opened by LibreOffice and read back by other readers
 #   python   the Python package, its wheel in a new virtual environment
 #   web      the browser page in headless Chromium
-#   windows  the mingw-w64 build for Windows and its tests under Wine (a new prefix per run)
+#   windows  the mingw-w64 build for Windows, its tests and trd2html.exe's differential against
+#            the release build under Wine (a new prefix per run)
 #   asan     the whole suite again under AddressSanitizer and UBSan
 #   usage: scripts/test.sh [STAGE...]
 set -euo pipefail
@@ -66,8 +67,12 @@ for stage in "${stages[@]}"; do
     bash web/test.sh
     ;;
   windows)
+    # The differential compares trd2html.exe with the release build's trd2html.
+    build_release
     cmake --preset windows
-    bash scripts/with-wine.sh bash -c "cmake --build --preset windows -j $jobs && ctest --preset windows -j $jobs"
+    cmake --build --preset windows -j "$jobs"
+    bash scripts/with-wine.sh bash -c "ctest --preset windows -j $jobs &&
+      bash tests/windows/differential.sh build/release build/windows"
     ;;
   asan)
     cmake --preset asan

@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 
+#include "ProcessStart.h"
 #include "UsageMessage.h"
 #include <parsetta/Batch.h>
 
@@ -7,6 +8,7 @@
 #include <parsetta/Formats.h>
 #include <parsetta/Report.h>
 #include <parsetta/TextChoices.h>
+#include <parsetta/Utf8Path.h>
 
 #include <algorithm>
 #include <charconv>
@@ -15,7 +17,6 @@
 #include <string>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -60,7 +61,8 @@ const CLI::Validator DocumentCount(
 const CLI::Validator TemplateFile(
     [](const std::string& name) {
         std::error_code error;
-        const std::filesystem::file_status status = std::filesystem::status(name, error);
+        const std::filesystem::file_status status =
+            std::filesystem::status(parsetta::Utf8Path(name), error);
         if (std::filesystem::is_directory(status)) {
             return name + ": a folder, not a file";
         }
@@ -371,7 +373,7 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
         }
         // A zip file poured onto a terminal is of no use to anyone and may leave it garbled.
         if (options.ToStandardOutput() && to.Delivery == parsetta::TDelivery::Parts &&
-            isatty(STDOUT_FILENO) == 1) {
+            IsTerminal(stdout)) {
             const std::string file = "letter." + std::string(to.Extension);
             throw CLI::ValidationError(output->get_name(),
                                        "- would write a " + std::string(to.Name) +

@@ -1,5 +1,6 @@
 #include "Trd2Html.h"
 
+#include "ProcessStart.h"
 #include "ProgressReport.h"
 #include "ShownName.h"
 
@@ -10,26 +11,12 @@
 #include <string>
 
 #include <cstdio>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
 void ReportUnmadeFolder(const parsetta::TFolderProblem& problem) {
     std::fprintf(stderr, "trd2html: cannot create output folder %s: %s\n",
                  ShownName(problem.Folder).c_str(), problem.What.c_str());
-}
-
-// A batch holds many temporary pages open at once: it may use every descriptor the system lets
-// it have, not just the soft limit's usual 1024. Where the limit cannot be raised, the batch
-// keeps within it as it is.
-void RaiseDescriptorLimit() {
-    rlimit descriptors{};
-    if (::getrlimit(RLIMIT_NOFILE, &descriptors) == 0 &&
-        descriptors.rlim_cur < descriptors.rlim_max) {
-        descriptors.rlim_cur = descriptors.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &descriptors);
-    }
 }
 
 parsetta::TBatchOptions BatchOptionsOf(const TCliOptions& options) {
@@ -76,7 +63,7 @@ private:
 } // namespace
 
 TExitStatus RunTrd2Html(const TCliOptions& options) {
-    RaiseDescriptorLimit();
+    RaiseOpenFileLimit();
     const parsetta::TBatchOptions batch = BatchOptionsOf(options);
     const parsetta::TBatchPlan plan = parsetta::PlanBatch(options.Documents, batch);
     TRunReport record(options, plan.Tasks.size());
@@ -94,7 +81,7 @@ TExitStatus RunTrd2Html(const TCliOptions& options) {
     }
 
     const std::vector<parsetta::TDocumentTask>& tasks = plan.Tasks;
-    const bool drawBar = !options.Quiet && tasks.size() > 1 && isatty(STDERR_FILENO) == 1;
+    const bool drawBar = !options.Quiet && tasks.size() > 1 && IsTerminal(stderr);
     TProgressReport report(stderr, tasks.size(), drawBar, !options.Quiet);
     // A run that is ended by a signal leaves no temporary page behind.
     parsetta::RemoveTemporariesOnSignals();

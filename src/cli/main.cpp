@@ -1,24 +1,28 @@
 // trd2html: converts Tovarel documents to HTML from the command line.
 #include "CliOptions.h"
+#include "ProcessStart.h"
 #include "Trd2Html.h"
 #include "UsageMessage.h"
 
 #include <CLI/CLI.hpp>
-#include <csignal>
 #include <parsetta/Batch.h>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    // A reader that went away is a failed write to report, not a reason to die unheard.
-    std::signal(SIGPIPE, SIG_IGN);
+    const std::vector<std::string> arguments = StartProcess(argc, argv);
+    std::vector<const char*> utf8Argv;
+    for (const std::string& argument : arguments) {
+        utf8Argv.push_back(argument.c_str());
+    }
     parsetta::UseSmallThreadStacks();
     CLI::App app{"", "trd2html"};
     TCliOptions options;
     AddCliOptions(app, options);
     try {
-        RefuseSingleDashLongOptions(app, std::vector<std::string>(argv + 1, argv + argc));
-        app.parse(argc, argv);
+        RefuseSingleDashLongOptions(
+            app, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+        app.parse(static_cast<int>(utf8Argv.size()), utf8Argv.data());
     } catch (const CLI::ParseError& error) {
         // --help and --version end here too, successfully.
         return app.exit(error) == 0 ? ExitAllConverted : ExitUsageError;

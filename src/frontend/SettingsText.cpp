@@ -3,8 +3,10 @@
 #include <parsetta/Text.h>
 
 std::string ReadSettingsTag(std::string_view text, std::string_view tag) {
-    const std::string openMarker = "<" + std::string(tag) + ">";
-    const std::string closeMarker = "</" + std::string(tag) + ">";
+    // Appended, not added: GCC 12 warns of an overlap that cannot happen in "<" + std::string
+    // (its -Wrestrict false positive).
+    const std::string openMarker = std::string("<").append(tag).append(">");
+    const std::string closeMarker = std::string("</").append(tag).append(">");
     const std::size_t open = text.find(openMarker);
     const std::size_t close = text.find(closeMarker);
     if (close == std::string_view::npos) {

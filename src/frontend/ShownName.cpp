@@ -4,6 +4,13 @@
 
 namespace {
 
+// On Windows "\" separates folders and is in no name: a path shows as it is typed there.
+#ifdef _WIN32
+constexpr bool BackslashSeparates = true;
+#else
+constexpr bool BackslashSeparates = false;
+#endif
+
 // The C escape of the byte, or 0 when it has none.
 char ShortEscape(unsigned char byte) {
     switch (byte) {
@@ -22,7 +29,7 @@ char ShortEscape(unsigned char byte) {
     case '\r':
         return 'r';
     case '\\':
-        return '\\';
+        return BackslashSeparates ? 0 : '\\';
     default:
         return 0;
     }

@@ -200,9 +200,10 @@ def to_text(
     runs, decoded into UTF-8 (one of ``parsetta.PLAIN_ENCODINGS`` or another name Python's
     codecs give it, such as "cp1252" or "latin-1"); None reads them as UTF-8.
     The text is the words alone: no tags, numbers or character references. Plain (Latin) runs
-    are read as UTF-8, each invalid sequence one U+FFFD (as a browser shows the page), so the
-    text never holds a surrogate and ``text.encode("utf-8")`` is exactly what
-    ``convert(data, to="text")`` gives.
+    without a code page are read as UTF-8, each invalid sequence one U+FFFD (as a browser shows
+    the page), and a byte that a code page leaves undefined is U+FFFD too, so the text never
+    holds a surrogate and ``text.encode("utf-8")`` is exactly what ``convert(data, to="text")``
+    gives with the same options.
 
     Raises NotTovarelError, TooLargeError (subclasses of ConversionError); warns with
     CutShortWarning when the document was cut short (the text up to its last byte is returned).

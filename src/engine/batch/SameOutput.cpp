@@ -1,6 +1,7 @@
 #include "SameOutput.h"
 
 #include <parsetta/Files.h>
+#include <parsetta/Text.h>
 #include <parsetta/Utf8Path.h>
 
 #include <filesystem>
@@ -22,9 +23,7 @@ std::string Resolved(const fs::path& path) {
 
 std::string Folded(std::string key) {
     for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = AsciiLower(c);
     }
     return key;
 }
@@ -34,12 +33,12 @@ std::string Folded(std::string key) {
 // the file system it is made in.
 std::string ExistingFolderAt(const std::string& folder) {
     std::error_code error;
-    fs::path existing(folder);
+    fs::path existing = Utf8Path(folder);
     while (!existing.empty() && !fs::is_directory(existing, error) &&
            existing != existing.parent_path()) {
         existing = existing.parent_path();
     }
-    return existing.string();
+    return Utf8String(existing);
 }
 
 } // namespace

@@ -81,10 +81,6 @@ const TCharTable* HtmlPlainChars(const TConvertOptions& options) {
                              [options.EscapePlainRuns ? 1 : 0];
 }
 
-char FoldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Position of the marker in `text` with ASCII letters compared in either case, or npos.
 std::size_t FindMarker(std::string_view text) {
     for (std::size_t at = text.find('<'); at != std::string_view::npos;
@@ -93,7 +89,7 @@ std::size_t FindMarker(std::string_view text) {
             break;
         }
         std::size_t i = 0;
-        while (i < Marker.size() && FoldAscii(text[at + i]) == Marker[i]) {
+        while (i < Marker.size() && AsciiLower(text[at + i]) == Marker[i]) {
             ++i;
         }
         if (i == Marker.size()) {

@@ -27,9 +27,8 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view lowerSuffix) {
     if (text.size() < lowerSuffix.size()) {
         return false;
     }
-    return std::equal(
-        lowerSuffix.begin(), lowerSuffix.end(), text.end() - lowerSuffix.size(),
-        [](char lower, char c) { return (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == lower; });
+    return std::equal(lowerSuffix.begin(), lowerSuffix.end(), text.end() - lowerSuffix.size(),
+                      [](char lower, char c) { return AsciiLower(c) == lower; });
 }
 
 std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {

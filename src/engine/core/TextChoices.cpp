@@ -1,5 +1,7 @@
 #include <parsetta/TextChoices.h>
 
+#include <parsetta/Text.h>
+
 #include <string>
 
 namespace parsetta {
@@ -33,11 +35,7 @@ constexpr TAlias Aliases[] = {
 std::string Folded(std::string_view name) {
     std::string folded(name);
     for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        } else if (c == '_') {
-            c = '-';
-        }
+        c = c == '_' ? '-' : AsciiLower(c);
     }
     return folded;
 }

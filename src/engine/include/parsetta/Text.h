@@ -6,6 +6,11 @@
 
 namespace parsetta {
 
+// `c` in lower case when it is an ASCII capital; every other byte as it is.
+constexpr char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Removes every leading and trailing byte of value 32 or less; bytes 128 to 255 stay.
 std::string_view TrimText(std::string_view text);
 

@@ -1,0 +1,47 @@
+#include "ProcessStart.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <shellapi.h>
+
+namespace {
+
+std::string Utf8Of(const wchar_t* wide) {
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) {
+        return {};
+    }
+    std::string text(static_cast<std::size_t>(size - 1), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
+    return text;
+}
+
+} // namespace
+
+// The narrow `argv` is in the ANSI code page, which has no Persian letters ("????"): the
+// arguments are taken from the wide command line instead.
+std::vector<std::string> StartProcess(int argc, char** argv) {
+    // A page written to standard output keeps its CR LF pairs and its bytes as they are.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return std::vector<std::string>(argv, argv + argc);
+    }
+    std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        arguments.push_back(Utf8Of(wide[i]));
+    }
+    ::LocalFree(wide);
+    return arguments;
+}
+
+bool IsTerminal(std::FILE* stream) {
+    return ::_isatty(::_fileno(stream)) != 0;
+}
+
+// Windows sets no limit of open handles that a process could raise.
+void RaiseOpenFileLimit() {}
