@@ -12,6 +12,7 @@
 #include <parsetta/Files.h>
 #include <parsetta/Outcome.h>
 #include <parsetta/OutputName.h>
+#include <parsetta/Report.h>
 #include <parsetta/TextChoices.h>
 #include <parsetta/Zip.h>
 
@@ -191,17 +192,31 @@ struct TStopRequest {
 };
 
 // Plans and runs the batch of `arguments` as trd2html does (parsetta/Batch.h), with the GIL
-// released, until its end or until `stop` is requested. Gives (problems, results): (folder,
-// what) for each folder of the arguments that gave no documents, and for each document
+// released, until its end or until `stop` is requested. Gives (problems, results, report written):
+// (folder, what) for each folder of the arguments that gave no documents, and for each document
 // (document, output, (outcome, cut short, detail, error number or None), the earlier document
-// whose output it is or None), in the plan's order; those not finished before a stop are left
-// out.
+// whose output it is or None, whether its output was up to date), in the plan's order; those
+// not finished before a stop are left out. With `update`, outputs no older than their document
+// and template are left as they are; with a `report` path, the batch's report is written there
+// (ValueError for a name of no report format); the last item is false when it could not be.
 nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outputDir,
                        nb::handle templateText, nb::handle templatePath,
-                       const TConvertOptions& options, std::size_t jobs, const TStopRequest& stop) {
+                       const TConvertOptions& options, std::size_t jobs, bool update,
+                       nb::handle reportPath, const TStopRequest& stop) {
     TBatchOptions batch;
     batch.Convert = options;
     batch.Jobs = jobs;
+    batch.Update = update;
+    const std::string reportFile =
+        reportPath.is_none() ? std::string() : PathBytes(nb::cast<nb::bytes>(reportPath));
+    std::optional<TBatchReport> report;
+    if (!reportFile.empty()) {
+        const std::optional<TReportFormat> format = ReportFormatFor(reportFile);
+        if (!format) {
+            throw nb::value_error("the report's name must end in .jsonl, .json or .csv");
+        }
+        report.emplace(*format, 0);
+    }
     batch.Stop = &stop.Requested;
     if (!outputDir.is_none()) {
         batch.OutputDir = PathBytes(nb::cast<nb::bytes>(outputDir));
@@ -224,10 +239,19 @@ nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outpu
         nb::gil_scoped_release unlocked;
         plan = PlanBatch(paths, batch);
         finished.resize(plan.Tasks.size());
+        if (report) {
+            report.emplace(*ReportFormatFor(reportFile), plan.Tasks.size());
+        }
         RunBatch(plan.Tasks, batch,
-                 [&finished](std::size_t index, const TDocumentTask&,
-                             const TDocumentResult& result) { finished[index] = result; });
+                 [&finished, &report](std::size_t index, const TDocumentTask& task,
+                                      const TDocumentResult& result) {
+                     finished[index] = result;
+                     if (report) {
+                         report->Add(index, task, result);
+                     }
+                 });
     }
+    const bool reportWritten = !report || report->Write(reportFile);
     const auto bytes = [](const std::string& text) { return nb::bytes(text.data(), text.size()); };
     nb::list problems;
     for (const TFolderProblem& problem : plan.FolderProblems) {
@@ -243,12 +267,14 @@ nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outpu
             continue;
         }
         const TDocumentResult& result = *finished[i];
-        results.append(nb::make_tuple(bytes(task.Document), bytes(task.OutFile),
-                                      JobOutcome(result.Job, result.Detail, result.Error),
-                                      task.ConflictsWith.empty() ? nb::object(nb::none())
-                                                                 : bytes(task.ConflictsWith)));
+        // An output that is up to date is in place, as if converted.
+        const TJobResult job = result.UpToDate ? TJobResult{TOutcome::Done} : result.Job;
+        results.append(nb::make_tuple(
+            bytes(task.Document), bytes(task.OutFile), JobOutcome(job, result.Detail, result.Error),
+            task.ConflictsWith.empty() ? nb::object(nb::none()) : bytes(task.ConflictsWith),
+            result.UpToDate));
     }
-    return nb::make_tuple(problems, results);
+    return nb::make_tuple(problems, results, reportWritten);
 }
 
 nb::bytes OutputPath(const nb::bytes& document, std::string_view to) {
@@ -371,7 +397,8 @@ NB_MODULE(_parsetta, module) {
             "is_set", [](const TStopRequest& stop) { return stop.Requested.load(); },
             "Whether the stop was asked for.");
     module.def("convert_batch", &ConvertBatch, "arguments"_a, "output_dir"_a.none(),
-               "template_text"_a.none(), "template_path"_a.none(), "options"_a, "jobs"_a, "stop"_a,
+               "template_text"_a.none(), "template_path"_a.none(), "options"_a, "jobs"_a,
+               "update"_a, "report"_a.none(), "stop"_a,
                "Plans and converts the batch of DOCUMENT and FOLDER arguments as trd2html does, "
                "until its end or until `stop` is set; the GIL is released meanwhile.");
     module.def("output_path_for", &OutputPath, "document"_a, "to"_a,

@@ -3,6 +3,8 @@ do not stop the others, and groups that stay within the process's descriptors.""
 
 from __future__ import annotations
 
+import json
+import os
 import pathlib
 import resource
 from typing import Dict, Iterator, List
@@ -224,3 +226,36 @@ def test_folders_are_walked_and_mirrored_as_trd2html_does(
             lines.append(f"trd2html: {r.path}: {said}".replace("/ours/", "/theirs/"))
     assert sorted(ran.stderr.decode().splitlines()) == sorted(lines)
     assert ran.returncode == 1
+
+
+def test_update_and_report_as_trd2html(
+    documents: Dict[str, bytes], tmp_path: pathlib.Path, trd2html: Trd2Html
+) -> None:
+    (tmp_path / "a.trd").write_bytes(documents["sample"])
+    (tmp_path / "b.trd").write_bytes(documents["sample"])
+    (tmp_path / "bad.trd").write_bytes(b"not a document")
+    paths = [tmp_path / "a.trd", tmp_path / "b.trd", tmp_path / "bad.trd"]
+    parsetta.convert_files(paths)
+    written = (tmp_path / "a.html").stat().st_mtime_ns
+    os.utime(tmp_path / "b.trd", ns=(written + 2 * 10**9, written + 2 * 10**9))
+
+    results = parsetta.convert_files(paths, update=True, report=tmp_path / "run.jsonl")
+    assert [(r.ok, r.up_to_date) for r in results] == [(True, True), (True, False), (False, False)]
+    assert (tmp_path / "a.html").stat().st_mtime_ns == written
+    records = [json.loads(line) for line in (tmp_path / "run.jsonl").read_text().splitlines()]
+    assert [(r["document"], r["outcome"]) for r in records] == [
+        (str(tmp_path / "a.trd"), "UP_TO_DATE"),
+        (str(tmp_path / "b.trd"), "DONE"),
+        (str(tmp_path / "bad.trd"), "NOT_TOVAREL"),
+    ]
+    # The same record as trd2html's.
+    os.utime(tmp_path / "b.trd", ns=(written + 4 * 10**9, written + 4 * 10**9))
+    parsetta.convert_files(paths, update=True, report=tmp_path / "python.csv")
+    os.utime(tmp_path / "b.trd", ns=(written + 6 * 10**9, written + 6 * 10**9))
+    trd2html.run(["--update", "--report", "cli.csv", *map(str, paths)], tmp_path)
+    assert (tmp_path / "python.csv").read_bytes() == (tmp_path / "cli.csv").read_bytes()
+
+    with pytest.raises(ValueError):
+        parsetta.convert_files(paths, report=tmp_path / "run.txt")
+    with pytest.raises(OSError):
+        parsetta.convert_files(paths, report=tmp_path / "nowhere" / "run.csv")

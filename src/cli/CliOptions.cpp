@@ -309,6 +309,9 @@ void AddCliOptions(CLI::App& app, TCliOptions& options) {
                    "Documents converted at once (default: the number of cores)")
         ->check(DocumentCount)
         ->option_text("N");
+    app.add_flag("--update", options.Update,
+                 "Convert a document only when its output is missing or older\n"
+                 "than the document or the template; the others are up to date");
     app.add_option("--report", options.ReportFile,
                    "Write a record of the run to FILE: one line per document (its\n"
                    "output, outcome, status, detail, sizes), JSON Lines for .jsonl\n"

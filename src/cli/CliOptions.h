@@ -28,6 +28,8 @@ struct TCliOptions {
     parsetta::TConvertOptions Convert;
     unsigned Jobs = 1;
     bool Quiet = false;
+    // Converts only the documents whose output is missing or older than they are.
+    bool Update = false;
 
     bool ToStandardOutput() const { return OutputFile == "-"; }
 };

@@ -12,6 +12,9 @@ constexpr auto RedrawInterval = std::chrono::milliseconds(50);
 
 // The lines trd2html writes of one finished document: its failure, or its warnings.
 std::string LinesOf(const parsetta::TDocumentTask& task, const parsetta::TDocumentResult& result) {
+    if (result.UpToDate) {
+        return {};
+    }
     const std::string document = ShownName(task.Document);
     std::string lines;
     if (result.Converted()) {
@@ -49,7 +52,9 @@ TProgressReport::TProgressReport(std::FILE* out, std::size_t total, bool drawBar
 
 void TProgressReport::DocumentDone(std::size_t index, const parsetta::TDocumentTask& task,
                                    const parsetta::TDocumentResult& result) {
-    if (result.Converted()) {
+    if (result.UpToDate) {
+        ++UpToDate;
+    } else if (result.Converted()) {
         ++Converted;
         CutShort += result.Job.CutShort ? 1 : 0;
     } else {
@@ -88,14 +93,16 @@ void TProgressReport::Finish() {
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - Start;
         const std::string cutShort =
             CutShort == 0 ? std::string() : " (" + std::to_string(CutShort) + " cut short)";
-        std::fprintf(Out, "trd2html: %zu converted%s, %zu failed in %.2f s\n", Converted,
-                     cutShort.c_str(), Failed, elapsed.count());
+        const std::string upToDate =
+            UpToDate == 0 ? std::string() : ", " + std::to_string(UpToDate) + " up to date";
+        std::fprintf(Out, "trd2html: %zu converted%s, %zu failed%s in %.2f s\n", Converted,
+                     cutShort.c_str(), Failed, upToDate.c_str(), elapsed.count());
     }
     std::fflush(Out);
 }
 
 void TProgressReport::DrawBar() {
-    const std::size_t done = Converted + Failed;
+    const std::size_t done = Converted + Failed + UpToDate;
     const std::size_t filled = Total == 0 ? BarWidth : done * BarWidth / Total;
     const std::string bar = std::string(filled, '#') + std::string(BarWidth - filled, '.');
     std::fprintf(Out, "\r[%s] %zu/%zu", bar.c_str(), done, Total);

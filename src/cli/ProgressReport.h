@@ -39,6 +39,7 @@ private:
     std::size_t Converted = 0;
     std::size_t CutShort = 0;
     std::size_t Failed = 0;
+    std::size_t UpToDate = 0;
     // The lines of each finished document not yet written, by its place in the plan.
     std::vector<std::optional<std::string>> HeldLines;
     std::size_t NextToWrite = 0;

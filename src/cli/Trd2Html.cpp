@@ -27,6 +27,7 @@ parsetta::TBatchOptions BatchOptionsOf(const TCliOptions& options) {
     batch.OutputFile = options.OutputFile;
     batch.OutputDir = options.OutputDir;
     batch.Jobs = options.Jobs;
+    batch.Update = options.Update;
     return batch;
 }
 

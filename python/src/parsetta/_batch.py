@@ -33,7 +33,8 @@ class Result:
     converted all the same), ``detail`` what the status alone does not say (the system's
     reason), or ``""``. A failure about a file has the :class:`FileError`'s ``errno`` (the
     system's error number where it gave one) and ``filename`` (the document, the template or
-    the output); both are None otherwise.
+    the output); both are None otherwise. ``up_to_date`` is true for a document not converted
+    because its output was up to date (``update=True``).
     """
 
     path: str
@@ -43,6 +44,7 @@ class Result:
     detail: str
     errno: Optional[int] = None
     filename: Optional[str] = None
+    up_to_date: bool = False
 
     @property
     def ok(self) -> bool:
@@ -77,6 +79,8 @@ def convert_files(
     digits: str = "arabic",
     plain_encoding: Optional[str] = None,
     jobs: Optional[int] = None,
+    update: bool = False,
+    report: Optional[PathArg] = None,
 ) -> List[Result]:
     """Converts every document in ``paths`` to a file, as ``trd2html [-d output_dir] PATHS...``
     does, and returns one :class:`Result` per document, in the order given.
@@ -107,6 +111,12 @@ def convert_files(
     no warning. Raises ValueError for options that do not go together, OSError when
     ``output_dir`` cannot be created.
 
+    With ``update=True`` (``trd2html --update``) a document is converted only when its output
+    is missing or older than the document or the template file; the others are left as they
+    are, with ``ok`` and ``up_to_date`` true. ``report`` names a file that receives the record
+    of the run as ``trd2html --report`` writes it (JSON Lines for ``.jsonl`` and ``.json``,
+    CSV for ``.csv``; ValueError for any other name, OSError when it cannot be written).
+
     Ctrl-C stops the batch: no page is started after it, the pages of groups not yet committed
     are discarded (their earlier outputs left as they were), and KeyboardInterrupt reaches the
     caller once no thread of the batch is left; the pages already in place stay.
@@ -134,11 +144,13 @@ def convert_files(
             template_path,
             options,
             threads,
+            update,
+            None if report is None else path_bytes(report),
             stop,
         )
         while not batch.done():
             wait([batch], timeout=_INTERRUPT_CHECK_SECONDS)
-        problems, documents = batch.result()
+        problems, documents, reported = batch.result()
     except BaseException:
         # Ctrl-C (or any failure): no document starts, the pages not in place are discarded,
         # and the exception reaches the caller once no thread of the batch writes.
@@ -153,7 +165,10 @@ def convert_files(
                False, what)
         for path, what in problems
     ]
-    for document, output, outcome, earlier in documents:
+    if not reported:
+        assert report is not None
+        raise OSError(f"{os.fsdecode(path_bytes(report))}: cannot write the report")
+    for document, output, outcome, earlier, up_to_date in documents:
         shown, shown_output = os.fsdecode(document), os.fsdecode(output)
         if earlier is not None:
             # Not converted: its output is an earlier document's, as trd2html reports it.
@@ -162,5 +177,7 @@ def convert_files(
                                   False, detail))
             continue
         filename = failed_file(outcome[0], shown, shown_template, shown_output)
-        results.append(Result(shown, pathlib.Path(shown_output), *outcome, filename))
+        results.append(
+            Result(shown, pathlib.Path(shown_output), *outcome, filename, up_to_date)
+        )
     return results

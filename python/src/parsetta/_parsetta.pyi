@@ -60,9 +60,12 @@ def convert_batch(
     template_path: Optional[bytes],
     options: Options,
     jobs: int,
+    update: bool,
+    report: Optional[bytes],
     stop: StopRequest,
 ) -> Tuple[
     List[Tuple[bytes, str]],
-    List[Tuple[bytes, bytes, Tuple[Outcome, bool, str, Optional[int]], Optional[bytes]]],
+    List[Tuple[bytes, bytes, Tuple[Outcome, bool, str, Optional[int]], Optional[bytes], bool]],
+    bool,
 ]: ...
 def output_path_for(document: bytes, to: str) -> bytes: ...

@@ -12,6 +12,9 @@ namespace {
 constexpr const char* Fields[] = {"document",  "output", "outcome",     "status",
                                   "cut_short", "detail", "input_bytes", "output_bytes"};
 
+// The outcome of a document that was up to date, which no conversion had.
+constexpr std::string_view UpToDateName = "UP_TO_DATE";
+
 // One field's value before it is written in a format; none is null.
 using TValue = std::optional<std::string>;
 
@@ -86,6 +89,11 @@ struct TRecord {
 };
 
 TRecord RecordOf(const TDocumentTask& task, const TDocumentResult& result) {
+    if (result.UpToDate) {
+        return {{task.Document, task.OutFile, std::string(UpToDateName), std::nullopt,
+                 std::string("false"), std::string(), Number(result.DocumentBytes),
+                 Number(result.OutputBytes)}};
+    }
     // A document whose output an earlier one writes is refused as replacing an input.
     const TOutcome outcome = result.Ran ? result.Job.Outcome : TOutcome::ReplacesInput;
     const std::string detail =

@@ -2,9 +2,12 @@
 
 #include <parsetta/BuiltInPage.h>
 #include <parsetta/Formats.h>
+#include <parsetta/Utf8Path.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace parsetta::batch {
 namespace {
@@ -43,6 +46,19 @@ TDocumentResult DocumentResultOf(const TFileResult& result) {
 TDocumentResult ConvertDocument(const TBatchOptions& options, const TDocumentTask& task) {
     if (!task.ConflictsWith.empty()) {
         return {{}, false, {}};
+    }
+    if (task.UpToDate) {
+        TDocumentResult result{{}, false, {}};
+        result.UpToDate = true;
+        std::error_code error;
+        for (const auto& [path, bytes] : {std::pair{&task.Document, &result.DocumentBytes},
+                                          std::pair{&task.OutFile, &result.OutputBytes}}) {
+            if (const std::uintmax_t size = std::filesystem::file_size(Utf8Path(*path), error);
+                !error) {
+                *bytes = size;
+            }
+        }
+        return result;
     }
     const TFileJob job = FileJobFor(options, task);
     const TConvertOptions& convert = options.Convert;

@@ -1,11 +1,13 @@
 // Decides, before anything is converted, where each document's output goes.
 #include <parsetta/Batch.h>
+#include <parsetta/Formats.h>
 #include <parsetta/Utf8Path.h>
 
 #include "DocumentTree.h"
 #include "SameOutput.h"
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -84,6 +86,31 @@ TOutputKind OutputKindOf(const TBatchOptions& options, const TDocumentTask& task
     return task.ConflictsWith.empty() ? TOutputKind::GroupPage : TOutputKind::SinglePage;
 }
 
+// When `path` was last written; none when it is not a file that can be looked at.
+std::optional<fs::file_time_type> WrittenAt(const std::string& path) {
+    std::error_code error;
+    const fs::file_time_type time = fs::last_write_time(Utf8Path(path), error);
+    return error ? std::nullopt : std::optional(time);
+}
+
+// The output of `task` is a regular file written no earlier than its document and the template.
+bool IsUpToDate(const TBatchOptions& options, const TDocumentTask& task) {
+    std::error_code error;
+    const std::optional<fs::file_time_type> output = WrittenAt(task.OutFile);
+    if (!output || !fs::is_regular_file(Utf8Path(task.OutFile), error)) {
+        return false;
+    }
+    const std::optional<fs::file_time_type> document = WrittenAt(task.Document);
+    if (!document || *output < *document) {
+        return false;
+    }
+    if (options.TemplateFile.empty() || !FormatInfo(options.Convert.Format).TakesTemplate) {
+        return true;
+    }
+    const std::optional<fs::file_time_type> page = WrittenAt(options.TemplateFile);
+    return page && *output >= *page;
+}
+
 } // namespace
 
 TBatchPlan PlanBatch(const std::vector<std::string>& arguments, const TBatchOptions& options) {
@@ -117,6 +144,13 @@ TBatchPlan PlanBatch(const std::vector<std::string>& arguments, const TBatchOpti
             }
         }
         task.Output = OutputKindOf(options, task);
+        // Standard output and devices are always written.
+        const bool page =
+            task.Output == TOutputKind::GroupPage || task.Output == TOutputKind::SinglePage;
+        if (options.Update && page && task.ConflictsWith.empty() && IsUpToDate(options, task)) {
+            task.UpToDate = true;
+            task.Output = TOutputKind::SinglePage;
+        }
     }
     // One page alone gains nothing from a group.
     if (plan.Tasks.size() == 1 && plan.Tasks.front().Output == TOutputKind::GroupPage) {

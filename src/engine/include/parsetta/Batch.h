@@ -36,6 +36,9 @@ struct TBatchOptions {
     // were) and only the documents finished before are reported. None: the batch runs to its
     // end.
     const std::atomic<bool>* Stop = nullptr;
+    // Converts a document only when its output file is missing or older than the document or
+    // the template file; the others are up to date and left as they are.
+    bool Update = false;
 
     bool ToStandardOutput() const { return OutputFile == "-"; }
 };
@@ -73,6 +76,9 @@ struct TDocumentTask {
     // there is none. Such a document is not converted, so that one document's output never
     // silently replaces another's.
     std::string ConflictsWith;
+    // With `TBatchOptions::Update`: the output file is no older than the document and the
+    // template, so the document is not converted.
+    bool UpToDate = false;
     TOutputKind Output = TOutputKind::SinglePage;
 };
 
@@ -121,7 +127,7 @@ struct TDocumentResult {
     // What the engine made of the document; meaningless when the task was not run.
     TJobResult Job;
     // False when the document was not given to the engine: its task conflicts with an earlier
-    // one.
+    // one, or its output is up to date.
     bool Ran = true;
     // What the engine's status alone does not say (a rename refused, a pipe without a reader);
     // empty when the status says it all.
@@ -134,6 +140,8 @@ struct TDocumentResult {
     // The document's size when it was read, and the output's when it is in place.
     std::optional<std::uint64_t> DocumentBytes = {};
     std::optional<std::uint64_t> OutputBytes = {};
+    // The output was up to date (`TDocumentTask::UpToDate`): neither converted nor failed.
+    bool UpToDate = false;
 
     bool Converted() const { return Ran && Job.Outcome == TOutcome::Done; }
 };

@@ -27,7 +27,8 @@ std::optional<TReportFormat> ReportFormatFor(std::string_view path);
 //
 // Each record holds the fields `document`, `output` (where the output is, when it is in place:
 // the file's name, "-" for standard output; null or empty otherwise), `outcome` (the outcome's
-// name, "DONE"), `status` (its status text byte for byte, CR LF and all), `cut_short`,
+// name, "DONE"; "UP_TO_DATE" for a document not converted because its output was up to date,
+// which has no status), `status` (its status text byte for byte, CR LF and all), `cut_short`,
 // `detail` (what trd2html says in parentheses after the status, or for a document whose output
 // an earlier one writes "OUT is already the output of DOC"), `input_bytes` (the document's size
 // when it was read) and `output_bytes` (the output's when it is in place), null or empty when
