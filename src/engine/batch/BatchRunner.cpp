@@ -89,6 +89,13 @@ TGroupLimits GroupLimitsFor(std::size_t workerCount) {
     return limits;
 }
 
+// The pages a group on a file system in memory holds at least before it goes to a committer
+// that waits for work, ahead of its limits: the committer then puts pages in place while the
+// workers convert instead of after they are done (the folder takes one name at a time), and a
+// few pages still share one commit. On a disk the groups wait for their limits: there each
+// commit costs a flush.
+constexpr std::size_t EarlyGroupPages = 8;
+
 // The pages of one worker's group and the tasks they belong to, in the order they were added.
 struct TWorkerGroup {
     explicit TWorkerGroup(TGroupLimits limits) : Pages(limits) {
@@ -125,6 +132,7 @@ public:
             std::unique_ptr<TWorkerGroup> group;
             {
                 std::unique_lock lock(QueueMutex);
+                CommitterIdle.store(Waiting.empty(), std::memory_order_relaxed);
                 QueueChanged.wait(lock, [this] { return !Waiting.empty() || Closed; });
                 if (Waiting.empty()) {
                     return;
@@ -169,7 +177,10 @@ private:
             return;
         }
         group->TaskIndexes.push_back(taskIndex);
-        if (group->Pages.Full()) {
+        const bool early = group->TaskIndexes.size() >= EarlyGroupPages &&
+                           CommitterIdle.load(std::memory_order_relaxed) &&
+                           group->Pages.FlushCostsNothing();
+        if (early || group->Pages.Full()) {
             HandOver(std::move(group));
             group = std::make_unique<TWorkerGroup>(GroupLimits);
         }
@@ -189,6 +200,7 @@ private:
             std::unique_lock lock(QueueMutex);
             QueueChanged.wait(lock, [this] { return Waiting.size() < MaxWaitingGroups; });
             Waiting.push_back(std::move(group));
+            CommitterIdle.store(false, std::memory_order_relaxed);
         }
         QueueChanged.notify_all();
     }
@@ -237,6 +249,8 @@ private:
     std::condition_variable QueueChanged;
     std::deque<std::unique_ptr<TWorkerGroup>> Waiting;
     bool Closed = false;
+    // The committer waits with no group to commit.
+    std::atomic<bool> CommitterIdle{false};
 };
 
 // The folders that receive pages, each once.

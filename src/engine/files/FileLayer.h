@@ -197,6 +197,10 @@ bool IsDeviceOrPipe(const std::string& path);
 // was opened. False when it failed, or when this system cannot say (then flush file by file).
 bool FlushFileSystemOf(TNativeFile fd);
 
+// True when the file system that holds `fd` keeps its files in memory only (tmpfs, ramfs), so
+// that flushing it waits for no disk. False where this system cannot tell.
+bool HeldInMemoryOnly(TNativeFile fd);
+
 // Flushes the folder's entries (names created or renamed in it) to the disk. A failure
 // ("cannot flush the folder") when that failed, none (no step) otherwise.
 TFailure FlushFolder(const std::string& folder);

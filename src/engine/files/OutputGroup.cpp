@@ -73,6 +73,8 @@ struct TOutputGroup::TPages {
     std::vector<TPage> List;
     std::uint64_t Bytes = 0;
     std::chrono::steady_clock::time_point FirstAdded;
+    // Every page so far lies on a file system held in memory only.
+    bool InMemoryOnly = true;
 };
 
 TOutputGroup::TOutputGroup(TGroupLimits limits)
@@ -89,6 +91,8 @@ void TOutputGroup::Add(const TFileJob& job, const TConvertOptions& options) {
         page.Output = files::WritePage(job, options, page.Result);
         if (page.Output) {
             Pages->Bytes += page.Output->Size();
+            Pages->InMemoryOnly =
+                Pages->InMemoryOnly && files::HeldInMemoryOnly(page.Output->Descriptor());
         }
     } catch (...) {
         page.Output.reset();
@@ -103,6 +107,10 @@ bool TOutputGroup::Full() const {
             std::chrono::steady_clock::now() - Pages->FirstAdded >= Limits.Age);
 }
 
+bool TOutputGroup::FlushCostsNothing() const {
+    return !Pages->List.empty() && Pages->InMemoryOnly;
+}
+
 bool TOutputGroup::Empty() const {
     return Pages->List.empty();
 }
@@ -112,6 +120,7 @@ std::vector<TFileResult> TOutputGroup::Commit() {
     std::vector<TPage> pages = std::move(Pages->List);
     Pages->List.clear();
     Pages->Bytes = 0;
+    Pages->InMemoryOnly = true;
     try {
         FlushPages(pages);
         PublishPages(pages);

@@ -4,6 +4,10 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/utsname.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 namespace parsetta::files {
@@ -26,6 +30,18 @@ bool SyncfsReportsErrors() {
 bool FlushFileSystemOf(int fd) {
 #ifdef __linux__
     return SyncfsReportsErrors() && ::syncfs(fd) == 0;
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
+bool HeldInMemoryOnly(int fd) {
+#ifdef __linux__
+    struct statfs info {};
+    return ::fstatfs(fd, &info) == 0 &&
+           (info.f_type == TMPFS_MAGIC ||
+            info.f_type == static_cast<decltype(info.f_type)>(RAMFS_MAGIC));
 #else
     (void)fd;
     return false;

@@ -9,6 +9,10 @@ bool FlushFileSystemOf(TNativeFile) {
     return false;
 }
 
+bool HeldInMemoryOnly(TNativeFile) {
+    return false;
+}
+
 TFailure FlushFolder(const std::string&) {
     return {};
 }

@@ -136,6 +136,9 @@ public:
     // True when the group has reached its limits and should be committed.
     bool Full() const;
     bool Empty() const;
+    // True when the group's pages so far lie on a file system held in memory only, whose flush
+    // waits for no disk: such a group gains nothing by waiting for more pages.
+    bool FlushCostsNothing() const;
     // Flushes and renames every page, and gives the results in the order of `Add`. The group is
     // empty afterwards.
     std::vector<TFileResult> Commit();
