@@ -211,14 +211,11 @@ nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outpu
     batch.Update = update;
     const std::string reportFile =
         reportPath.is_none() ? std::string() : PathBytes(nb::cast<nb::bytes>(reportPath));
-    std::optional<TBatchReport> report;
-    if (!reportFile.empty()) {
-        const std::optional<TReportFormat> format = ReportFormatFor(reportFile);
-        if (!format) {
-            throw nb::value_error("the report's name must end in .jsonl, .json or .csv");
-        }
-        report.emplace(*format, 0);
+    const std::optional<TReportFormat> reportFormat = ReportFormatFor(reportFile);
+    if (!reportFile.empty() && !reportFormat) {
+        throw nb::value_error("the report's name must end in .jsonl, .json or .csv");
     }
+    std::optional<TBatchReport> report;
     batch.Stop = &stop.Requested;
     if (!outputDir.is_none()) {
         batch.OutputDir = PathBytes(nb::cast<nb::bytes>(outputDir));
@@ -244,8 +241,8 @@ nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outpu
         nb::gil_scoped_release unlocked;
         plan = PlanBatch(paths, batch);
         finished.resize(plan.Tasks.size());
-        if (report) {
-            report.emplace(*ReportFormatFor(reportFile), plan.Tasks.size());
+        if (reportFormat) {
+            report.emplace(*reportFormat, plan.Tasks.size());
         }
         RunBatch(plan.Tasks, batch,
                  [&finished, &report](std::size_t index, const TDocumentTask& task,
