@@ -13,6 +13,8 @@
 #include <parsetta/Outcome.h>
 #include <parsetta/OutputName.h>
 #include <parsetta/Report.h>
+
+#include "ShownName.h"
 #include <parsetta/TextChoices.h>
 #include <parsetta/Zip.h>
 
@@ -200,7 +202,7 @@ struct TStopRequest {
 // and template are left as they are; with a `report` path, the batch's report is written there
 // (ValueError for a name of no report format); the last item is false when it could not be.
 nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outputDir,
-                       nb::handle templateText, nb::handle templatePath,
+                       nb::handle outputFile, nb::handle templateText, nb::handle templatePath,
                        const TConvertOptions& options, std::size_t jobs, bool update,
                        nb::handle reportPath, const TStopRequest& stop) {
     TBatchOptions batch;
@@ -220,6 +222,9 @@ nb::tuple ConvertBatch(const std::vector<nb::bytes>& arguments, nb::handle outpu
     batch.Stop = &stop.Requested;
     if (!outputDir.is_none()) {
         batch.OutputDir = PathBytes(nb::cast<nb::bytes>(outputDir));
+    }
+    if (!outputFile.is_none()) {
+        batch.OutputFile = PathBytes(nb::cast<nb::bytes>(outputFile));
     }
     if (!templateText.is_none()) {
         batch.TemplateText = std::string(TBufferView(templateText.ptr()).Bytes());
@@ -397,10 +402,23 @@ NB_MODULE(_parsetta, module) {
             "is_set", [](const TStopRequest& stop) { return stop.Requested.load(); },
             "Whether the stop was asked for.");
     module.def("convert_batch", &ConvertBatch, "arguments"_a, "output_dir"_a.none(),
-               "template_text"_a.none(), "template_path"_a.none(), "options"_a, "jobs"_a,
-               "update"_a, "report"_a.none(), "stop"_a,
+               "output_file"_a.none(), "template_text"_a.none(), "template_path"_a.none(),
+               "options"_a, "jobs"_a, "update"_a, "report"_a.none(), "stop"_a,
                "Plans and converts the batch of DOCUMENT and FOLDER arguments as trd2html does, "
                "until its end or until `stop` is set; the GIL is released meanwhile.");
+    module.def(
+        "has_marker",
+        [](nb::handle templateText) {
+            return TemplateHasMarker(TBufferView(templateText.ptr()).Bytes());
+        },
+        "templateText"_a, "Whether a template's bytes hold the marker, as a page looks for it.");
+    module.def(
+        "shown_name",
+        [](const nb::bytes& name) {
+            const std::string shown = ShownName(std::string_view(name.c_str(), name.size()));
+            return nb::bytes(shown.data(), shown.size());
+        },
+        "name"_a, "A name as trd2html shows it in messages: its control characters escaped.");
     module.def("output_path_for", &OutputPath, "document"_a, "to"_a,
                "The output path trd2html gives a document's path (as bytes).");
 }

@@ -196,11 +196,14 @@ Examples:
       some documents into html/, with the Farsi YEH
   trd2html --to text -o - letter.trd | grep -c .
       the text alone, one paragraph a line
+  trd2html --update --report run.csv -d html/ archive/
+      only new or changed documents; run.csv records every one of them
 
 Exit status:
   0  every document was converted
   1  at least one document failed (each failure is named on standard error),
-     or a FOLDER could not be read or held no document
+     a FOLDER could not be read or held no document, or the report could not
+     be written
   2  the command line was wrong)";
 
 } // namespace

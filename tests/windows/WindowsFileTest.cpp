@@ -1,18 +1,23 @@
-// The file layer on Windows, under Wine: pages replaced through a delete-on-close temporary,
-// Persian and long paths, devices, another spelling of an input's name, and folders that take
-// one letter case for the other.
+// The file layer on Windows, under Wine: pages replaced through a delete-on-close temporary
+// (which a killed writer leaves nowhere), Persian and long paths, devices, another spelling of an
+// input's name, and folders that take one letter case for the other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "FileLayer.h"
 #include "TrdBuilder.h"
 #include <parsetta/Core.h>
 #include <parsetta/Files.h>
 #include <parsetta/Utf8Path.h>
+
+#include <windows.h>
 
 namespace {
 
@@ -140,6 +145,37 @@ TEST(WindowsFiles, TheFoldersOfWindowsTakeOneCaseForTheOther) {
     EXPECT_TRUE(parsetta::FolderIgnoresCase(dir.Path("")));
     EXPECT_EQ(TreeOf(dir), std::vector<std::string>{});
     EXPECT_FALSE(parsetta::FolderIgnoresCase(dir.Path("missing")));
+}
+
+// The process dies as a killed one does, with no code of its own run: its handles are closed by
+// the system, and the temporary page, deleted on close, goes with them. The child runs this
+// test again from its start (GoogleTest's death tests on Windows), so it takes the parent's
+// page from the environment instead of making a folder of its own.
+TEST(WindowsFiles, AKilledWriterLeavesNoTemporaryPage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* TargetVariable = "PARSETTA_KILLED_WRITERS_PAGE";
+    const char* inherited = std::getenv(TargetVariable);
+    std::optional<TTempDir> dir;
+    std::string target;
+    if (inherited != nullptr) {
+        target = inherited;
+    } else {
+        dir.emplace();
+        target = dir->Write("letter.html", "earlier");
+        ::SetEnvironmentVariableA(TargetVariable, target.c_str());
+    }
+    EXPECT_EXIT(
+        {
+            parsetta::files::TAtomicFile page(target);
+            if (page.IsOpen() && page.Write(std::string(1 << 20, 'x')) && page.Flush()) {
+                ::TerminateProcess(::GetCurrentProcess(), 3);
+            }
+            std::exit(1);
+        },
+        testing::ExitedWithCode(3), "");
+    ::SetEnvironmentVariableA(TargetVariable, nullptr);
+    EXPECT_EQ(TreeOf(*dir), std::vector<std::string>{"letter.html"});
+    EXPECT_EQ(ReadFileBytes(target), "earlier");
 }
 
 TEST(WindowsFiles, AGroupCommitsItsPagesEachFlushedOnItsOwn) {

@@ -8,7 +8,7 @@ import dataclasses
 import os
 import pathlib
 from concurrent.futures import ThreadPoolExecutor, wait
-from typing import TYPE_CHECKING, Iterable, List, Optional, Union
+from typing import TYPE_CHECKING, Iterable, List, Optional, Tuple, Union
 
 from . import _parsetta
 from ._api import native_options, path_bytes, template_args
@@ -16,6 +16,8 @@ from ._errors import ConversionError, error_for, failed_file
 from ._parsetta import Outcome, status_line
 
 if TYPE_CHECKING:
+    from typing_extensions import Buffer
+
     from ._api import PathArg
 
 # How long the caller's thread waits for the batch before it looks for a Ctrl-C that reached it
@@ -129,6 +131,26 @@ def convert_files(
     template_text, template_path = template_args(template)
     if folder is not None:
         os.makedirs(folder, exist_ok=True)
+    problems, results = run_batch(
+        arguments, folder, None, template_text, template_path, options, jobs, update, report
+    )
+    return problems + results
+
+def run_batch(
+    arguments: List[bytes],
+    folder: Optional[bytes],
+    output_file: Optional[bytes],
+    template_text: Optional[Buffer],
+    template_path: Optional[bytes],
+    options: _parsetta.Options,
+    jobs: Optional[int],
+    update: bool,
+    report: Optional[PathArg],
+) -> Tuple[List[Result], List[Result]]:
+    """Plans and converts the batch of DOCUMENT and FOLDER ``arguments`` as trd2html does, into
+    ``folder`` or ``output_file`` (``b"-"`` for standard output) when given: (the results of
+    the folders that gave no documents, the results of the documents), both in the plan's
+    order. The template is as :func:`template_args` gives it."""
     threads = max(1, os.cpu_count() or 1) if jobs is None else max(1, jobs)
 
     # The batch runs on a thread of its own, so that this one sees Ctrl-C: the engine's threads
@@ -140,6 +162,7 @@ def convert_files(
             _parsetta.convert_batch,
             arguments,
             folder,
+            output_file,
             template_text,
             template_path,
             options,
@@ -160,11 +183,12 @@ def convert_files(
         pool.shutdown()
 
     shown_template = None if template_path is None else os.fsdecode(template_path)
-    results = [
+    folders = [
         Result(os.fsdecode(path), pathlib.Path(os.fsdecode(path)), Outcome.TRD_OPEN_FAILED,
                False, what)
         for path, what in problems
     ]
+    results: List[Result] = []
     if not reported:
         assert report is not None
         raise OSError(f"{os.fsdecode(path_bytes(report))}: cannot write the report")
@@ -180,4 +204,4 @@ def convert_files(
         results.append(
             Result(shown, pathlib.Path(shown_output), *outcome, filename, up_to_date)
         )
-    return results
+    return folders, results

@@ -56,6 +56,7 @@ class StopRequest:
 def convert_batch(
     arguments: List[bytes],
     output_dir: Optional[bytes],
+    output_file: Optional[bytes],
     template_text: Optional[Buffer],
     template_path: Optional[bytes],
     options: Options,
@@ -68,4 +69,6 @@ def convert_batch(
     List[Tuple[bytes, bytes, Tuple[Outcome, bool, str, Optional[int]], Optional[bytes], bool]],
     bool,
 ]: ...
+def has_marker(templateText: Buffer) -> bool: ...
+def shown_name(name: bytes) -> bytes: ...
 def output_path_for(document: bytes, to: str) -> bytes: ...

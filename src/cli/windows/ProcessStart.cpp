@@ -1,24 +1,14 @@
 #include "ProcessStart.h"
 
+#include <parsetta/Utf8Path.h>
+
+#include <filesystem>
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <shellapi.h>
-
-namespace {
-
-std::string Utf8Of(const wchar_t* wide) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) {
-        return {};
-    }
-    std::string text(static_cast<std::size_t>(size - 1), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-    return text;
-}
-
-} // namespace
 
 // The narrow `argv` is in the ANSI code page, which has no Persian letters ("????"): the
 // arguments are taken from the wide command line instead.
@@ -33,7 +23,7 @@ std::vector<std::string> StartProcess(int argc, char** argv) {
     std::vector<std::string> arguments;
     arguments.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        arguments.push_back(Utf8Of(wide[i]));
+        arguments.push_back(parsetta::Utf8String(std::filesystem::path(wide[i])));
     }
     ::LocalFree(wide);
     return arguments;

@@ -4,24 +4,16 @@
 #include "WalkedFolder.h"
 
 #include <parsetta/Files.h>
+#include <parsetta/Utf8Path.h>
 
 #include "WindowsFiles.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 namespace parsetta::files {
 namespace {
-
-std::string Narrow(const wchar_t* wide) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) {
-        return {};
-    }
-    std::string text(static_cast<std::size_t>(size - 1), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-    return text;
-}
 
 bool IsLink(DWORD attributes) {
     return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -74,7 +66,7 @@ int TWalkedFolder::List(const std::function<bool(std::string_view)>& keep,
     const std::size_t before = entries.size();
     int error = 0;
     do {
-        const std::string name = Narrow(found.cFileName);
+        const std::string name = Utf8String(std::filesystem::path(found.cFileName));
         if (name.empty() || name == "." || name == "..") {
             continue;
         }
