@@ -75,4 +75,8 @@ std::string StatusLine(TOutcome outcome, std::string_view between) {
     return line;
 }
 
+std::string_view DocumentDetail(TOutcome outcome, std::uint64_t documentSize) {
+    return outcome == TOutcome::NotTovarel && documentSize == 0 ? "empty file" : "";
+}
+
 } // namespace parsetta

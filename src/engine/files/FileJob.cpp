@@ -111,8 +111,8 @@ void NoteDocumentBytes(TFileResult& result, const TFileRead& document) {
 void FailInput(TFileResult& result, TOutcome problem, const TFileRead& document) {
     FailOutput(result, problem, document.Failure);
     NoteDocumentBytes(result, document);
-    if (problem == TOutcome::NotTovarel && document.Opened && document.Size == 0) {
-        result.Detail = "empty file";
+    if (document.Opened && !DocumentDetail(problem, document.Size).empty()) {
+        result.Detail = DocumentDetail(problem, document.Size);
     }
 }
 

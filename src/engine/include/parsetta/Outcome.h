@@ -1,6 +1,7 @@
 // How a conversion job ended, and the exact status text of each outcome.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,9 @@ std::string_view StatusText(TOutcome outcome);
 // the rest joined by `between`. "Failed to open HTM-file! Failed to open OUT-file!" for one line
 // of a log; the window gives "\n" to show the lines as they are.
 std::string StatusLine(TOutcome outcome, std::string_view between = " ");
+
+// What a document's size says of its failure beyond the status: "empty file" for a document of
+// 0 bytes, which is no Tovarel document; empty otherwise.
+std::string_view DocumentDetail(TOutcome outcome, std::uint64_t documentSize);
 
 } // namespace parsetta
