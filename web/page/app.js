@@ -302,28 +302,28 @@
       const { names } = await ask('names', { paths: documents.map(({ path }) => path), flags });
       // Every document is sent at once; the worker converts them one after another, in order,
       // so that it never waits for the page between two documents.
+      // Each document's row of the report comes with its answer.
       const pageOf = new Map();
+      const reportRows = [];
       const answers = documents.map(({ path, file }, index) => {
         const output = names[index];
-        if (pageOf.has(output)) {
-          return { path, duplicateOf: pageOf.get(output) };
-        }
-        pageOf.set(output, path);
-        const answer = ask('convert', { document: file, template, flags });
+        const duplicateOf = pageOf.get(output);
+        const answer = duplicateOf !== undefined
+          ? ask('conflict', { path, output, earlier: duplicateOf })
+          : ask('convert', { document: file, template, flags, path, output });
         answer.catch(() => {}); // a worker that failed is reported once, below
-        return { path, output, answer };
+        pageOf.set(output, duplicateOf ?? path);
+        return { path, output, answer, duplicateOf };
       });
       for (const { path, output, answer, duplicateOf } of answers) {
+        const { outcome, output: blob, cutShort, status, reportRow } = await answer;
+        reportRows.push(reportRow);
         if (duplicateOf !== undefined) {
           addFailure({ path, key: 'duplicate', values: { other: duplicateOf } });
+        } else if (outcome === 0) {
+          addPage({ path: output, blob, url: URL.createObjectURL(blob), cutShort, editable });
         } else {
-          const { outcome, output: blob, cutShort, status } = await answer;
-          if (outcome === 0) {
-            addPage({ path: output, blob, url: URL.createObjectURL(blob), cutShort,
-                      editable });
-          } else {
-            addFailure({ path, status });
-          }
+          addFailure({ path, status });
         }
         showProgress();
       }
@@ -336,6 +336,7 @@
         showProgress();
         const answer = await ask('zip', {
           entries: converted.map(({ path, blob }) => ({ path, blob })),
+          reportRows,
         });
         zipUrl = URL.createObjectURL(answer.zip);
       }

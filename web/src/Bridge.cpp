@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include <parsetta/ConvertToBytes.h>
 #include <parsetta/Formats.h>
 #include <parsetta/OutputName.h>
+#include <parsetta/ReportRecord.h>
 #include <parsetta/TextChoices.h>
 
 namespace {
@@ -54,6 +56,12 @@ static_assert(static_cast<int>(parsetta::TOutcome::Unexpected) <= OutcomeBits);
 
 // The limit that refused the last job, if any (a text of static storage).
 std::string_view LastFormatLimit;
+
+// A size the script hands over, where a negative one is unknown (a double holds any exactly).
+std::optional<std::uint64_t> SizeOf(double bytes) {
+    return bytes < 0 ? std::nullopt
+                     : std::optional<std::uint64_t>(static_cast<std::uint64_t>(bytes));
+}
 
 // Texts handed to the script, valid until the next call that gives one.
 std::string TextHolder;
@@ -303,6 +311,40 @@ EMSCRIPTEN_KEEPALIVE int parsetta_template_unreadable_outcome() {
 }
 EMSCRIPTEN_KEEPALIVE int parsetta_unexpected_outcome() {
     return static_cast<int>(parsetta::TOutcome::Unexpected);
+}
+
+// The report's CSV row for the document at `document`, whose job gave the result number
+// `result` (the last job's, for its format's limit), as trd2html's report has it: `output` the
+// name of its output where it is in place (null otherwise), the sizes negative where unknown.
+// NUL-terminated; `parsetta_report_header` is the row of the columns.
+EMSCRIPTEN_KEEPALIVE const char* parsetta_report_row(const char* document, const char* output,
+                                                     int result, double inputBytes,
+                                                     double outputBytes) {
+    const auto outcome = static_cast<parsetta::TOutcome>(result & OutcomeBits);
+    const std::optional<std::uint64_t> input = SizeOf(inputBytes);
+    const std::string detail = (result & FormatLimitBit) != 0 ? std::string(LastFormatLimit)
+                               : input ? std::string(parsetta::DocumentDetail(outcome, *input))
+                                       : std::string();
+    parsetta::TReportRecord record =
+        parsetta::ReportRecordFor(document, outcome, (result & CutShortBit) != 0, detail);
+    if (output != nullptr) {
+        record.Output = output;
+    }
+    record.InputBytes = input;
+    record.OutputBytes = SizeOf(outputBytes);
+    return HeldText(parsetta::ReportCsvLine(record));
+}
+
+// The report's CSV row for the document at `document`, not converted because the earlier one
+// at `earlier` has its output, `output`.
+EMSCRIPTEN_KEEPALIVE const char*
+parsetta_report_conflict_row(const char* document, const char* output, const char* earlier) {
+    return HeldText(parsetta::ReportCsvLine(parsetta::ConflictRecord(document, output, earlier)));
+}
+
+// The report's first row, its columns' names.
+EMSCRIPTEN_KEEPALIVE const char* parsetta_report_header() {
+    return HeldText(parsetta::ReportCsvHeader());
 }
 
 } // extern "C"

@@ -62,6 +62,14 @@ function expectedPages(folder, name, switches, extension) {
   return pages;
 }
 
+// The pages of a batch's zip, by path; its last entry, report.csv, is its report (its rows are
+// held against trd2html's in results.test.mjs).
+function zipPages(bytes) {
+  const entries = Object.entries(unzipSync(bytes));
+  assert.equal(entries.at(-1)?.[0], 'report.csv', 'the zip ends with the report');
+  return new Map(entries.slice(0, -1));
+}
+
 function assertSamePages(actual, expected, label) {
   assert.deepEqual([...actual.keys()].sort(), [...expected.keys()].sort(), label);
   for (const [path, bytes] of expected) {
@@ -104,7 +112,7 @@ describe('every option gives trd2html\'s pages, in one zip with the folders kept
       assert.deepEqual((await results(page)).failed, []);
       const zip = await download(page, '#download-all');
       assert.equal(zip.name, 'parsetta-pages.zip');
-      const actual = new Map(Object.entries(unzipSync(zip.bytes)));
+      const actual = zipPages(zip.bytes);
       assertSamePages(actual, expectedPages(batch, 'archive', switches, options.text ? '.txt' : '.html'), label);
     });
   }
@@ -115,7 +123,7 @@ test('the page as it opens converts as trd2html does without options', async () 
   const page = await open(server.url);
   await convert(page, [batch], { folder: true });
   const zip = await download(page, '#download-all');
-  assertSamePages(new Map(Object.entries(unzipSync(zip.bytes))),
+  assertSamePages(zipPages(zip.bytes),
                   expectedPages(batch, 'archive', [], '.html'), 'as it opens');
   await closePage(page);
 });
@@ -134,7 +142,7 @@ describe('the digits, the code page and the numbers are trd2html\'s', () => {
       const zip = await download(page, '#download-all');
       const switches = [...trd2htmlSwitches({}), '--digits', digits,
                         '--plain-encoding', plainEncoding];
-      assertSamePages(new Map(Object.entries(unzipSync(zip.bytes))),
+      assertSamePages(zipPages(zip.bytes),
                       expectedPages(batch, 'archive', switches, '.html'), switches.join(' '));
     });
   }
@@ -185,7 +193,7 @@ describe('editable documents have trd2html\'s parts, in one zip with the folders
         await convert(page, [batch], { folder: true });
         assert.deepEqual((await results(page)).failed, []);
         const zip = await download(page, '#download-all');
-        const actual = new Map(Object.entries(unzipSync(zip.bytes)));
+        const actual = zipPages(zip.bytes);
         const switches = ['--to', office, ...trd2htmlSwitches(options)];
         const expected = expectedPages(batch, 'archive', switches, `.${office}`);
         assert.deepEqual([...actual.keys()].sort(), [...expected.keys()].sort(), label);
@@ -212,7 +220,7 @@ describe('from file://', () => {
     await setOptions(page, { farsiYeh: true, fontSizes: true });
     await convert(page, [batch], { folder: true });
     const zip = await download(page, '#download-all');
-    assertSamePages(new Map(Object.entries(unzipSync(zip.bytes))),
+    assertSamePages(zipPages(zip.bytes),
                     expectedPages(batch, 'archive', trd2htmlSwitches({ farsiYeh: true, fontSizes: true }), '.html'),
                     'file://');
   });
@@ -301,7 +309,7 @@ describe('dropped documents', () => {
     await setOptions(page, {});
     await drop(page, [dropped, join(repo, 'examples', 'sample.trd')]);
     await convert(page, []);
-    const zip = new Map(Object.entries(unzipSync((await download(page, '#download-all')).bytes)));
+    const zip = zipPages((await download(page, '#download-all')).bytes);
     const expected = expectedPages(dropped, 'dropped', trd2htmlSwitches({}), '.html');
     expected.set('sample.html', execFileSync(trd2html, ['-o', '-', join(repo, 'examples', 'sample.trd')]));
     assertSamePages(zip, expected, 'dropped');
@@ -415,8 +423,8 @@ describe('names', () => {
     await convert(page, names.map((name) => join(folder, name)));
     const expected = ['.._.._evil.html', 'drive.html', 'plain.html'];
     assert.deepEqual((await results(page)).converted.map(({ path }) => path), expected);
-    const zip = unzipSync((await download(page, '#download-all')).bytes);
-    assert.deepEqual(Object.keys(zip).sort(), [...expected].sort());
+    const zip = zipPages((await download(page, '#download-all')).bytes);
+    assert.deepEqual([...zip.keys()].sort(), [...expected].sort());
   });
 
   test('the chosen documents are counted in words that fit the number', async () => {

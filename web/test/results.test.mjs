@@ -1,9 +1,10 @@
 // The results of a batch as trd2html gives them: in the order of its paths (folder by folder,
 // names by the bytes of their UTF-8, whatever order the browser hands the files over in), the
-// zip in that order too; and Preview on a row of a long batch brings its panel into view.
+// zip in that order too, with trd2html's report of the batch; and Preview on a row of a long
+// batch brings its panel into view.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { unzipSync } from 'fflate';
@@ -40,7 +41,8 @@ test('results are in trd2html\'s order of paths, from a folder and from files ch
   const listed = await results(page);
   assert.deepEqual(listed.failed.map(({ path }) => path), trd2htmlFailures);
   assert.deepEqual(listed.converted.map(({ path }) => path), pages);
-  assert.deepEqual(Object.keys(unzipSync((await download(page, '#download-all')).bytes)), pages);
+  assert.deepEqual(Object.keys(unzipSync((await download(page, '#download-all')).bytes)),
+                   [...pages, 'report.csv']);
 
   // Files chosen one by one have no folders: their names alone are in order.
   const chosen = ['😀.trd', 'نامه.trd', 'B.trd', 'ｚ.trd', 'a.trd'];
@@ -49,6 +51,69 @@ test('results are in trd2html\'s order of paths, from a folder and from files ch
     converted: ['B.html', 'نامه.html', '😀.html'].map((path) => ({ path, warning: null })),
     failed: ['a.trd', 'ｚ.trd'].map((path) => ({ path, message: 'Input file is not Tovarel file!' })),
   });
+  await closePage(page);
+});
+
+// The rows of an RFC 4180 text, each a list of its fields.
+function csvRows(text) {
+  const rows = [];
+  let row = [];
+  let field = '';
+  for (let at = 0; at < text.length; at++) {
+    if (text[at] === '"') {
+      for (at++; at < text.length && !(text[at] === '"' && text[at + 1] !== '"'); at++) {
+        field += text[at];
+        at += text[at] === '"' ? 1 : 0;
+      }
+    } else if (text[at] === ',') {
+      row.push(field);
+      field = '';
+    } else if (text.startsWith('\r\n', at)) {
+      rows.push([...row, field]);
+      [row, field] = [[], ''];
+      at++;
+    } else {
+      field += text[at];
+    }
+  }
+  assert.equal(row.length + field.length, 0, 'the report ends with CR LF');
+  return rows;
+}
+
+test('a batch\'s zip holds trd2html\'s report of it as report.csv', async () => {
+  // Documents of every folder, one cut short, and three failures: an empty file, one of bytes
+  // that are no document, and one whose output an earlier one has.
+  const folder = join(session.work, 'reported');
+  execFileSync(makeTestDocuments, ['batch', '12', folder]);
+  writeFileSync(join(folder, 'empty.trd'), '');
+  writeFileSync(join(folder, 'hello.trd'), 'hello');
+  for (const name of ['same.trd', 'same.TRD']) {
+    copyFileSync(join(repo, 'examples', 'sample.trd'), join(folder, name));
+  }
+  spawnSync(trd2html, ['-j', '2', '-q', '-d', 'reported-pages', '--report', 'reported.csv',
+                       'reported'], { cwd: session.work });
+  const expected = readFileSync(join(session.work, 'reported.csv'), 'utf8');
+
+  const page = await openPage(session.browser, session.server.url);
+  await setOptions(page, {});
+  await convert(page, [folder], { folder: true });
+  const zip = unzipSync((await download(page, '#download-all')).bytes);
+  assert.equal(Object.keys(zip).at(-1), 'report.csv');
+  const actual = Buffer.from(zip['report.csv']).toString('utf8');
+  // The same header and, the outputs named as the zip names them (in `output`, and in the detail
+  // of a document whose output an earlier one has), the same rows.
+  const [header, ...rows] = csvRows(expected);
+  const asInZip = rows.map((row) =>
+    row.map((field) => field.replace(/^reported-pages\//, 'reported/')));
+  assert.deepEqual(csvRows(actual), [header, ...asInZip]);
+  const column = (name) => asInZip.map((row) => row[header.indexOf(name)]);
+  assert.ok(column('cut_short').includes('true'), 'one document is cut short');
+  assert.deepEqual(column('detail').filter((detail) => detail !== ''),
+                   ['empty file', 'reported/same.html is already the output of reported/same.TRD']);
+  assert.deepEqual(column('outcome').filter((outcome) => outcome !== 'DONE'),
+                   ['NOT_TOVAREL', 'NOT_TOVAREL', 'REPLACES_INPUT']);
+  // Its bytes are trd2html's, quotes and line ends too.
+  assert.equal(actual, expected.replaceAll(',reported-pages/', ',reported/'));
   await closePage(page);
 });
 

@@ -7,9 +7,13 @@
 //                                                   numbersByDefault }],
 //                                 choices: { digits: [string], plainEncodings: [string] } }
 //   { id, type: 'names', paths: [string], flags }  -> { id, names: [string] }
-//   { id, type: 'convert', document: Blob, template: Blob | null, flags }
-//     -> { id, outcome, status, cutShort, output: Blob | null }
-//   { id, type: 'zip', entries: [{ path, blob }] }  -> { id, zip: Blob }
+//   { id, type: 'convert', document: Blob, template: Blob | null, flags, path, output }
+//     -> { id, outcome, status, cutShort, output: Blob | null, reportRow }
+//   { id, type: 'conflict', path, output, earlier }  -> { id, reportRow }
+//   { id, type: 'zip', entries: [{ path, blob }], reportRows: [string] }
+//     -> { id, zip: Blob }
+// A report row is the document's CSV row of trd2html's --report (`path` its document, `output`
+// its zip entry); the zip holds the rows as report.csv, after the pages.
 // An editable document (ODT, DOCX) comes from the core as parts, which are zipped here.
 // A failure of the worker itself answers { id, error }.
 'use strict';
@@ -66,20 +70,45 @@ function statusLine(module, outcome) {
   return module.UTF8ToString(module._parsetta_status_line(outcome));
 }
 
+// Calls the module's `name` with the texts `texts` (null for none) copied in before `numbers`;
+// the text it answers.
+function callWithTexts(module, name, texts, numbers = []) {
+  const addresses = [];
+  try {
+    for (const text of texts) {
+      if (text === null) {
+        addresses.push(0);
+        continue;
+      }
+      const bytes = new TextEncoder().encode(text);
+      const address = module._malloc(bytes.length + 1);
+      if (address === 0) {
+        throw new Error('out of memory');
+      }
+      addresses.push(address);
+      module.HEAPU8.set(bytes, address);
+      module.HEAPU8[address + bytes.length] = 0;
+    }
+    return module.UTF8ToString(module[name](...addresses, ...numbers));
+  } finally {
+    for (const address of addresses) {
+      if (address !== 0) {
+        module._free(address);
+      }
+    }
+  }
+}
+
+// The report row of the document at `path` whose job gave `result`; `output` its entry and
+// `outputBytes` its size when it was converted, the sizes -1 where unknown.
+function reportRow(module, path, output, result, inputBytes, outputBytes) {
+  return callWithTexts(module, '_parsetta_report_row', [path, output],
+                       [result, inputBytes, outputBytes]);
+}
+
 // The core's name for the output of the document at `path`, as the zip may store it.
 function outputName(module, path, flags) {
-  const bytes = new TextEncoder().encode(path);
-  const address = module._malloc(bytes.length + 1);
-  if (address === 0) {
-    throw new Error('out of memory');
-  }
-  try {
-    module.HEAPU8.set(bytes, address);
-    module.HEAPU8[address + bytes.length] = 0;
-    return entryName(module.UTF8ToString(module._parsetta_output_path(address, flags)));
-  } finally {
-    module._free(address);
-  }
+  return entryName(callWithTexts(module, '_parsetta_output_path', [path], [flags]));
 }
 
 // A path as the zip stores it. Extractors on Windows take "\" for a folder separator, and an
@@ -157,7 +186,7 @@ async function names({ paths, flags }) {
   return { names: paths.map((path) => outputName(module, path, flags)) };
 }
 
-async function convert({ document, template, flags }) {
+async function convert({ document, template, flags, path, output: entry }) {
   const started = await engine;
   const { module, unexpected, unexpectedStatus } = started;
   const format = started.formats[ParsettaFormatRow(flags)];
@@ -176,18 +205,26 @@ async function convert({ document, template, flags }) {
     } else if (outcome === 0) {
       output = new Blob(outputPieces, { type: format.mediaType });
     }
+    // The document's size is known where it was read: not for one refused from its size alone
+    // or one the browser could not read.
+    const read = document.size < started.maxDocumentSize &&
+      outcome !== module._parsetta_document_unreadable_outcome();
     return {
       outcome,
       // With the format's limit when the job was refused for it.
       status: statusLine(module, result & (ParsettaResult.Outcome | ParsettaResult.FormatLimit)),
       cutShort: outcome === 0 && (result & ParsettaResult.CutShort) !== 0,
       output,
+      reportRow: reportRow(module, path, output ? entry : null, result, read ? document.size : -1,
+                           output ? output.size : -1),
     };
   } catch {
     // The module aborts when memory runs out inside the core; it cannot be used again, so the
     // next document gets a fresh one.
     engine = startEngine();
-    return { outcome: unexpected, status: unexpectedStatus, cutShort: false, output: null };
+    const fresh = (await engine).module;
+    return { outcome: unexpected, status: unexpectedStatus, cutShort: false, output: null,
+             reportRow: reportRow(fresh, path, null, unexpected, document.size, -1) };
   } finally {
     outputPieces = [];
     parts = [];
@@ -203,9 +240,18 @@ function zipParts(documentParts, pieces, type) {
 }
 
 
+async function conflict({ path, output, earlier }) {
+  const { module } = await engine;
+  const row = callWithTexts(module, '_parsetta_report_conflict_row', [path, output, earlier]);
+  return { reportRow: row };
+}
+
 // The entries' paths come from `names`: they are the zip's already.
-async function zip({ entries }) {
+async function zip({ entries, reportRows }) {
   const files = entries.map(({ path, blob }) => ({ name: path, compress: true, blobs: [blob] }));
+  const { module } = await engine;
+  const header = module.UTF8ToString(module._parsetta_report_header());
+  files.push({ name: 'report.csv', compress: true, blobs: [new Blob([header, ...reportRows])] });
   return { zip: await writeZip(files, 'application/zip') };
 }
 
@@ -240,7 +286,7 @@ async function writeZip(files, type, mtime) {
   return new Blob(pieces, { type });
 }
 
-const handlers = { formats, names, convert, zip };
+const handlers = { formats, names, convert, conflict, zip };
 
 // One request at a time, in the order they came: a batch's documents come back in order.
 let queue = Promise.resolve();
