@@ -69,18 +69,21 @@ std::ostream& operator<<(std::ostream& out, const TRun& run) {
                << " chosen, " << run.OpenFont << " open" << (run.Shown ? ", shown" : "");
 }
 
-// Runs `map` over `codes`, which sit alone in their allocation so that the address sanitizer sees
-// a read past them, into the room the table asks for after a few bytes already written, and
-// checks that nothing past that room changed.
+// Runs `map` over the first `count` of `codes` (all by default), which sit alone in their
+// allocation as the document's bytes so that the address sanitizer sees a read past them, into
+// the room the table asks for after a few bytes already written, and checks that nothing past
+// that room changed.
 TRun MapWith(parsetta::core::TMapStretch map, const std::vector<std::uint8_t>& codes,
-             const parsetta::core::TStretchTable& table, parsetta::core::TFontSwitch fonts) {
+             const parsetta::core::TStretchTable& table, parsetta::core::TFontSwitch fonts,
+             std::size_t count = std::string::npos) {
+    count = std::min(count, codes.size());
     constexpr std::size_t Written = 3;
     constexpr char Guard = '\x5A';
-    const std::size_t roomEnd = Written + table.RoomPerCode * codes.size();
+    const std::size_t roomEnd = Written + table.RoomPerCode * count;
     std::vector<char> room(roomEnd + 64, Guard);
     char* at = room.data() + Written;
     const std::uint8_t* const end =
-        map(codes.data(), codes.data() + codes.size(), table, fonts, at);
+        map(codes.data(), codes.data() + count, codes.data() + codes.size(), table, fonts, at);
     for (std::size_t i = roomEnd; i < room.size(); ++i) {
         EXPECT_EQ(room[i], Guard) << "written past the room at " << i;
     }
@@ -262,9 +265,14 @@ TEST_P(StretchPaths, SwitchStylesWhereTheyStand) {
          {4, letter + "</i>" + letter, 4, 4, true}},
         {"a font past the table", {0xFF, 200, 90}, 0, {3, "</b>" + letter, 200, 200, true}},
         {"the argument is a stop's code",
-         {0xFF, 0x1F, 90, 0x1F},
+         {0xFF, 0x0F, 90, 0x1F},
          NoFont,
          {3, letter, NoFont, NoFont, false}},
+        // Whether that end byte ends the document's text is for the decoder to say.
+        {"the argument is the end byte",
+         {90, 0xFF, 0x1F, 90},
+         NoFont,
+         {1, letter, NoFont, NoFont, false}},
         {"a stop right after the switch",
          {90, 0xFF, 1, 0x1F, 90},
          NoFont,
@@ -341,6 +349,80 @@ TEST_P(StretchPaths, WriteNumbersAloneInReverse) {
               (TRun{5, "a12b3", NoFont, NoFont, false}));
 }
 
+// A stretch ends where the paragraph's text does, three bytes before an end pair (0x00 0x06),
+// wherever that falls in a vector block, also past the stretch's last code; a code whose argument
+// or whose number's last digit lies there ends the stretch before it. Half a pair at the
+// document's end ends nothing.
+TEST_P(StretchPaths, EndWhereTheParagraphsTextEnds) {
+    using namespace parsetta::core;
+    const TCharTable& chars = HtmlChars(false);
+    const TStretchTable farsi = MakeStretchTable(chars, Stops(true), true);
+    const std::vector<std::uint8_t> letters = {90, 91, 104, 116, 133, 163, 204, 229, 254};
+    auto text = [&chars](const std::vector<std::uint8_t>& codes, std::size_t to) {
+        std::string out;
+        for (std::size_t i = 0; i < to; ++i) {
+            out += chars[codes[i]].View();
+        }
+        return out;
+    };
+    for (std::size_t length : {8, 40, 64, 67, 68, 69, 130, 200}) {
+        std::vector<std::uint8_t> codes(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            codes[i] = letters[i % letters.size()];
+        }
+        for (std::size_t pair = 0; pair + 1 < length; ++pair) {
+            std::vector<std::uint8_t> ended = codes;
+            ended[pair] = 0x00;
+            ended[pair + 1] = 0x06;
+            const std::size_t end = pair < 3 ? length : pair - 3;
+            const std::string where =
+                std::to_string(length) + " codes, the end pair at " + std::to_string(pair);
+            if (pair < 3) {
+                // Its text would end before the stretch began: only the pair's codes are read.
+                ended[pair + 1] = 90;
+            }
+            EXPECT_EQ(MapWith(Map, ended, farsi, FontsBefore(true)),
+                      (TRun{end, text(ended, end), NoFont, NoFont, false}))
+                << where;
+            // The stretch's last code before the end: the end is still found, past it.
+            if (end > 1 && end < length) {
+                EXPECT_EQ(MapWith(Map, ended, farsi, FontsBefore(true), end + 1),
+                          (TRun{end, text(ended, end), NoFont, NoFont, false}))
+                    << where << ", the stretch one code longer";
+            }
+        }
+        // The pair's first byte as the document's last: no end.
+        std::vector<std::uint8_t> half(codes.begin(), codes.end() - 1);
+        half.push_back(0x00);
+        EXPECT_EQ(MapWith(Map, half, farsi, FontsBefore(true)),
+                  (TRun{length, text(half, length), NoFont, NoFont, false}))
+            << length << " codes, half a pair at the end";
+    }
+
+    const std::string letter(chars[90].View());
+    struct TCase {
+        const char* Name;
+        std::vector<std::uint8_t> Codes;
+        std::size_t Consumed;
+        std::string Output;
+    };
+    const TCase cases[] = {
+        {"a font code whose argument is where the text ends", {90, 0xFF, 1, 2, 3, 0, 6}, 1, letter},
+        {"a font code right before", {90, 0xFF, 1, 1, 2, 3, 0, 6}, 3, letter + "<i>"},
+        {"a number up to where the text ends", {90, '1', '2', 1, 2, 3, 0, 6}, 1, letter},
+        {"a number right before",
+         {90, '1', '2', 90, 1, 2, 3, 0, 6},
+         4,
+         letter + std::string(chars['2'].View()) + std::string(chars['1'].View()) + letter},
+        {"two ends: the first", {90, 90, 1, 2, 0, 6, 90, 0, 6}, 1, letter},
+    };
+    for (const TCase& test : cases) {
+        const TRun run = MapWith(Map, test.Codes, farsi, FontsBefore(true));
+        EXPECT_EQ(run.Consumed, test.Consumed) << test.Name;
+        EXPECT_EQ(run.Output, test.Output) << test.Name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPath, StretchPaths,
                          testing::Values(TStretchPath::Scalar, TStretchPath::Avx2,
                                          TStretchPath::Avx512),
@@ -355,7 +437,7 @@ TEST(StretchPathChoice, ForcedWhereTheProcessorHasItElseTheBest) {
     // AVX-512 where the processor has it; else scalar, which runs the whole job faster than the
     // AVX2 path on every processor measured.
     EXPECT_EQ(best, MapStretchOn(TStretchPath::Avx512) != nullptr ? TStretchPath::Avx512
-                                                                   : TStretchPath::Scalar);
+                                                                  : TStretchPath::Scalar);
     EXPECT_EQ(ChooseStretchPath(nullptr), best);
     EXPECT_EQ(ChooseStretchPath(""), best);
     EXPECT_EQ(ChooseStretchPath("AVX2"), best) << "names are lower case";

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "CharTables.h"
+#include "Scanning.h"
 #include "stretch/FontSwitch.h"
 
 namespace parsetta::core {
@@ -34,8 +36,10 @@ struct TStretchTable {
     // 0xBF), 0 where it has one byte, else `Other`.
     alignas(64) std::array<std::uint8_t, 256> First{};
     alignas(64) std::array<std::uint8_t, 256> Second{};
-    // `First | Second << 8`, for the paths that fetch four bytes per code.
-    std::array<std::uint32_t, 256> Both{};
+    // The marked codes by their halves, for the paths that find them with byte shuffles: code
+    // `c` is marked where `MarkedLow[c & 15] & MarkedHigh[c >> 4]` is not 0.
+    alignas(16) std::array<std::uint8_t, 16> MarkedLow{};
+    alignas(16) std::array<std::uint8_t, 16> MarkedHigh{};
     // The room a stretch needs per code: an entry copied whole, or where the stretch switches
     // styles itself, the two texts of a switch (2 codes) copied whole.
     std::size_t RoomPerCode = sizeof(TCharEntry);
@@ -65,7 +69,37 @@ inline TStretchTable MakeStretchTable(const TCharTable& chars, const std::array<
         }
         table.First[code] = first;
         table.Second[code] = kind;
-        table.Both[code] = first | std::uint32_t{kind} << 8;
+    }
+    // One bit for each set of low halves that some high half marks: exact, as long as there
+    // are at most eight such sets (the stops are a few codes and the digits).
+    std::array<std::uint16_t, 8> sets{};
+    std::size_t setCount = 0;
+    for (int high = 0; high < 16; ++high) {
+        std::uint16_t lows = 0;
+        for (int low = 0; low < 16; ++low) {
+            if (table.Entries[high << 4 | low].Length & TStretchTable::Marks) {
+                lows = static_cast<std::uint16_t>(lows | 1u << low);
+            }
+        }
+        if (lows == 0) {
+            continue;
+        }
+        std::size_t set = 0;
+        while (set < setCount && sets[set] != lows) {
+            ++set;
+        }
+        if (set == setCount) {
+            if (setCount == sets.size()) {
+                throw std::invalid_argument("too many kinds of stops for a stretch table");
+            }
+            sets[setCount++] = lows;
+        }
+        table.MarkedHigh[high] = static_cast<std::uint8_t>(1u << set);
+        for (int low = 0; low < 16; ++low) {
+            if (lows >> low & 1) {
+                table.MarkedLow[low] = static_cast<std::uint8_t>(table.MarkedLow[low] | 1u << set);
+            }
+        }
     }
     return table;
 }
@@ -86,18 +120,42 @@ inline bool IsDigit(std::uint8_t code) {
     return code >= '0' && code <= '9';
 }
 
+// Writes the entries of the codes `from` to `to`, none of them marked, at `out`; returns the end
+// of what was written.
+inline char* CopyEntries(const std::uint8_t* from, const std::uint8_t* to,
+                         const TCharTable& entries, char* out) {
+    while (to - from >= 4) {
+        for (int i = 0; i < 4; ++i) {
+            std::memcpy(out, &entries[from[i]], sizeof(TCharEntry));
+            out += entries[from[i]].Length;
+        }
+        from += 4;
+    }
+    for (; from != to; ++from) {
+        std::memcpy(out, &entries[*from], sizeof(TCharEntry));
+        out += entries[*from].Length;
+    }
+    return out;
+}
+
 // Takes the code at `next`, one that the fast loops leave to the table, and moves `next` past
 // it: its entry is written whole at `out`; a font code whose argument lies before `last` makes
 // its switch there; a number that stands alone between characters (digits are stops only in a
-// Farsi run) is written in reverse. Returns false, moving nothing, where the stretch ends: at
-// any other stop, at a font code whose argument is not in the stretch, at a number that a stop
-// or `last` follows (the decoder keeps its place, as more digits may follow).
+// Farsi run) is written in reverse. Returns false, moving nothing, where the stretch ends: where
+// the paragraph's text ends (the document ends at `docEnd`), at any other stop, at a font code
+// whose argument is not in the stretch or its paragraph or is an end byte, at a number that a stop,
+// the paragraph's end or `last` follows (the decoder keeps its place, as more digits may follow).
 inline bool TakeCode(const std::uint8_t*& next, const std::uint8_t* last,
-                     const TStretchTable& table, TFontSwitch& fonts, char*& out) {
+                     const std::uint8_t* docEnd, const TStretchTable& table, TFontSwitch& fonts,
+                     char*& out) {
+    if (EndsParagraphAt(next, docEnd)) {
+        return false;
+    }
     const TCharEntry& entry = table.Entries[*next];
     if (entry.Length & TStretchTable::Marks) {
         if (entry.Length & TStretchTable::FontBit) {
-            if (last - next < 2) {
+            // An end byte as the argument may end the document's text: the decoder decides.
+            if (last - next < 2 || EndsParagraphAt(next + 1, docEnd) || next[1] == EndByte) {
                 return false;
             }
             out = fonts.Switch(next[1], out);
@@ -108,10 +166,11 @@ inline bool TakeCode(const std::uint8_t*& next, const std::uint8_t* last,
             return false;
         }
         const std::uint8_t* end = next + 1;
-        while (end < last && IsDigit(*end)) {
+        while (end < last && IsDigit(*end) && !EndsParagraphAt(end, docEnd)) {
             ++end;
         }
-        if (end == last || (table.Entries[*end].Length & TStretchTable::Marks)) {
+        if (end == last || EndsParagraphAt(end, docEnd) ||
+            (table.Entries[*end].Length & TStretchTable::Marks)) {
             return false;
         }
         out = WriteReversed(next, end, table.Entries, out);
@@ -124,25 +183,35 @@ inline bool TakeCode(const std::uint8_t*& next, const std::uint8_t* last,
     return true;
 }
 
-// Writes the entries of the codes from `next` on, up to the first stop code or `last`, at `at`;
+// Writes the entries of the codes from `next` on, up to the first stop code, the end of the
+// paragraph's text (see `EndsParagraphAt`; the document ends at `docEnd`) or `last`, at `at`;
 // returns where the stretch ended and moves `at` past what was written. Font codes that the table
 // leaves to the stretch switch styles in `fonts` on the way, and numbers alone between characters
-// are written in reverse (`TakeCode`). Each entry is copied whole (8 bytes)
-// and the cursor moves by its length only, so `at` needs room for `table.RoomPerCode` bytes per
-// code, and what follows overwrites the rest.
+// are written in reverse (`TakeCode`). Each entry is copied whole (8 bytes) and the cursor moves
+// by its length only, so `at` needs room for `table.RoomPerCode` bytes per code, and what follows
+// overwrites the rest.
 //
-// Four codes at a time while none of them is marked: one test for the four, and the copies need
-// not wait for each other's tests.
+// Four codes at a time while none of them is marked and no zero byte lies where the end pair of
+// one of them would begin: one test for the four, and the copies need not wait for each other's
+// tests.
 inline const std::uint8_t* MapStretch(const std::uint8_t* next, const std::uint8_t* last,
-                                      const TStretchTable& table, TFontSwitch& fonts, char*& at) {
+                                      const std::uint8_t* docEnd, const TStretchTable& table,
+                                      TFontSwitch& fonts, char*& at) {
+    // The four codes' end pairs would begin in the four bytes from the fourth code on.
+    constexpr std::ptrdiff_t PairsFrom = TerminatorLead;
     char* out = at;
     while (next < last) {
-        if (last - next >= 4) {
+        if (last - next >= 4 && docEnd - next >= PairsFrom + 4) {
             const TCharEntry& e0 = table.Entries[next[0]];
             const TCharEntry& e1 = table.Entries[next[1]];
             const TCharEntry& e2 = table.Entries[next[2]];
             const TCharEntry& e3 = table.Entries[next[3]];
-            if (((e0.Length | e1.Length | e2.Length | e3.Length) & TStretchTable::Marks) == 0) {
+            std::uint32_t ahead;
+            std::memcpy(&ahead, next + PairsFrom, sizeof ahead);
+            // Not 0 where one of the four bytes is 0.
+            const std::uint32_t zero = (ahead - 0x01010101u) & ~ahead & 0x80808080u;
+            if (((e0.Length | e1.Length | e2.Length | e3.Length) & TStretchTable::Marks) == 0 &&
+                zero == 0) {
                 std::memcpy(out, &e0, 8);
                 out += e0.Length;
                 std::memcpy(out, &e1, 8);
@@ -154,14 +223,20 @@ inline const std::uint8_t* MapStretch(const std::uint8_t* next, const std::uint8
                 next += 4;
                 continue;
             }
-            // A marked code among these four: the ones before it, then the code itself.
-            while ((table.Entries[*next].Length & TStretchTable::Marks) == 0) {
+            // A marked code or a paragraph's end may be among these four: the codes before it,
+            // then the code itself.
+            const std::uint8_t* const four = next + 4;
+            while (next != four && (table.Entries[*next].Length & TStretchTable::Marks) == 0 &&
+                   !EndsParagraphAt(next, docEnd)) {
                 std::memcpy(out, &table.Entries[*next], 8);
                 out += table.Entries[*next].Length;
                 ++next;
             }
+            if (next == four) {
+                continue;
+            }
         }
-        if (!TakeCode(next, last, table, fonts, out)) {
+        if (!TakeCode(next, last, docEnd, table, fonts, out)) {
             break;
         }
     }

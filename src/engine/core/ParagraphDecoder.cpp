@@ -26,9 +26,15 @@ constexpr std::array<bool, 256> PlainRunStops = StopBytes(false);
 
 // A stretch is decoded with room for all of it set aside first; this bounds that room.
 constexpr std::int32_t MaxStretch = 4096;
+// While the paragraph's end is sought, a stretch may run far past it: a shorter bound keeps the
+// room set aside near what the paragraph takes.
+constexpr std::int32_t SoughtStretch = 512;
 // A paragraph longer than this is streamed instead of collected whole, so that memory stays
 // bounded whatever its length.
 constexpr std::int32_t StreamAbove = std::int32_t{1} << 20;
+// How far a paragraph's end is sought while it is decoded; a longer paragraph, whose decoding
+// up to here is dropped, is measured by a search first. Its room stays small beside the output.
+constexpr std::int32_t SoughtUpTo = std::int32_t{64} << 10;
 // While streaming, the decoded bytes are passed on in pieces of about this size.
 constexpr std::size_t StreamPiece = std::size_t{1} << 20;
 
@@ -182,44 +188,30 @@ inline void TParagraphDecoder::Prefetch(std::int32_t pos) const {
 
 bool TParagraphDecoder::Next(TDecoderState& state) {
     Prefetch(state.Pos);
+    if (CanSeekEnd(state)) {
+        // Most paragraphs: the end is found as the paragraph is decoded, in the same pass.
+        const std::int32_t bound =
+            Doc.Size - state.Pos > SoughtUpTo ? state.Pos + SoughtUpTo : Doc.Size;
+        if (const std::optional<bool> decoded = DecodeWhole(state, {bound, 0, true})) {
+            return *decoded;
+        }
+    }
     bool atEndByte = false;
     std::int32_t end = ParagraphEnds.Find(Doc, state.Pos, &atEndByte);
-    std::int32_t step = TerminatorLength;
+    TParagraphEnd known{end, TerminatorLength, false, atEndByte, false};
     if (end < 0) {
         if (state.Pos >= Doc.Size || state.TextEnded) {
             return false;
         }
         // Cut short: what is left is the last paragraph, ending at the document's end.
         end = Doc.Size;
-        step = 0;
-        state.CutShort = true;
+        known = {end, 0, false, atEndByte, true};
     } else if (end == Doc.Size - 1) {
-        step = 1; // the end byte as the document's last byte closes the last paragraph alone
+        known.Step = 1; // the end byte as the document's last byte closes the last paragraph alone
     }
-    state.TextEnded = state.TextEnded || atEndByte;
 
     if (end - state.Pos <= StreamAbove) {
-        if (Streamed != nullptr && Owed.empty()) {
-            return DecodeInPlace(state, end, step);
-        }
-        Changes.clear();
-        Decoded.Clear();
-        TRoom out(Decoded, &Changes);
-        const TParagraphStop stop = DecodeParagraph(state, end, step, out);
-        if (stop.MetEndByte) {
-            return false;
-        }
-        // A paragraph of codes alone writes nothing: its style switches are owed.
-        const std::string_view text = stop.SawCharacter ? out.Written() : std::string_view();
-        const bool blank = !stop.SawCharacter || (IsBlank(text) && !out.ShownChange());
-        Begin(blank);
-        if (Streamed != nullptr) {
-            Streamed->Output().Append(text);
-        } else if (stop.SawCharacter) {
-            Deliver(text, Changes, *Events);
-        }
-        End(blank);
-        return true;
+        return *DecodeWhole(state, known);
     }
 
     // A long paragraph: a first pass on a copy of the state learns whether it is written at all
@@ -229,7 +221,7 @@ bool TParagraphDecoder::Next(TDecoderState& state) {
     Decoded.Clear();
     TRoom look(Decoded,
                [&visible](std::string_view bytes) { visible = visible || !IsBlank(bytes); });
-    const TParagraphStop stop = DecodeParagraph(probe, end, step, look);
+    const TParagraphStop stop = DecodeParagraph(probe, known, look);
     look.PassOn(true);
     visible = visible || look.ShownChange();
     if (stop.MetEndByte || !stop.SawCharacter) {
@@ -246,15 +238,70 @@ bool TParagraphDecoder::Next(TDecoderState& state) {
     if (Streamed != nullptr) {
         TChunkedOutput& output = Streamed->Output();
         TRoom out(Decoded, [&output](std::string_view bytes) { output.Append(bytes); });
-        DecodeParagraph(state, end, step, out);
+        DecodeParagraph(state, known, out);
         out.PassOn(true);
     } else {
         TRoom out(
             Decoded, [this](std::string_view bytes) { Events->Write(bytes); }, Events);
-        DecodeParagraph(state, end, step, out);
+        DecodeParagraph(state, known, out);
         out.PassOn(true);
     }
     End(!visible);
+    return true;
+}
+
+// Not where the document's text is over (what follows is the searched case), nor where the end
+// pair begins within the paragraph's first bytes, so that its text ends before it begins.
+bool TParagraphDecoder::CanSeekEnd(const TDecoderState& state) const {
+    if (state.TextEnded || state.Pos < 0 || state.Pos >= Doc.Size) {
+        return false;
+    }
+    for (std::int32_t pair = state.Pos; pair < state.Pos + TerminatorLead && pair + 2 <= Doc.Size;
+         ++pair) {
+        if (Doc.Data[pair] == EndPair[0] && Doc.Data[pair + 1] == EndPair[1]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TParagraphDecoder::TextEndsAt(std::int32_t pos, TParagraphEnd& end) const {
+    if (EndsParagraphAt(Doc.Data + pos, Doc.Data + Doc.Size)) {
+        end = {pos, TerminatorLength, false, false, false};
+        return true;
+    }
+    if (Doc.Data[pos] == EndByte && FindBytes(Doc, EndPair, 2, pos + 1) < 0) {
+        // The end byte as the document's last byte closes the last paragraph alone.
+        end = {pos, pos == Doc.Size - 1 ? 1 : TerminatorLength, false, true, false};
+        return true;
+    }
+    return false;
+}
+
+std::optional<bool> TParagraphDecoder::DecodeWhole(TDecoderState& state, TParagraphEnd end) {
+    if (Streamed != nullptr && Owed.empty()) {
+        return DecodeInPlace(state, end);
+    }
+    Changes.clear();
+    Decoded.Clear();
+    TRoom out(Decoded, &Changes);
+    const TParagraphStop stop = DecodeParagraph(state, end, out);
+    if (stop.NotFound) {
+        return std::nullopt;
+    }
+    if (stop.MetEndByte) {
+        return false;
+    }
+    // A paragraph of codes alone writes nothing: its style switches are owed.
+    const std::string_view text = stop.SawCharacter ? out.Written() : std::string_view();
+    const bool blank = !stop.SawCharacter || (IsBlank(text) && !out.ShownChange());
+    Begin(blank);
+    if (Streamed != nullptr) {
+        Streamed->Output().Append(text);
+    } else if (stop.SawCharacter) {
+        Deliver(text, Changes, *Events);
+    }
+    End(blank);
     return true;
 }
 
@@ -278,7 +325,7 @@ void TParagraphDecoder::End(bool blank) {
     }
 }
 
-bool TParagraphDecoder::DecodeInPlace(TDecoderState& state, std::int32_t end, std::int32_t step) {
+std::optional<bool> TParagraphDecoder::DecodeInPlace(TDecoderState& state, TParagraphEnd end) {
     TChunkedOutput& output = Streamed->Output();
     output.PassOnFull();
     TByteRoom& room = output.Room();
@@ -286,10 +333,10 @@ bool TParagraphDecoder::DecodeInPlace(TDecoderState& state, std::int32_t end, st
     // Most paragraphs are not blank: the opening goes first, and is replaced when it was not.
     output.Append(Streamed->Opening(false).View());
     TRoom out(room, &Changes); // no changes come: the style texts are in the bytes
-    const TParagraphStop stop = DecodeParagraph(state, end, step, out);
-    if (stop.MetEndByte) {
+    const TParagraphStop stop = DecodeParagraph(state, end, out);
+    if (stop.NotFound || stop.MetEndByte) {
         room.CutTo(mark);
-        return false;
+        return stop.NotFound ? std::nullopt : std::optional(false);
     }
     const bool blank = !stop.SawCharacter || (IsBlank(out.Written()) && !out.ShownChange());
     if (blank) {
@@ -304,12 +351,12 @@ bool TParagraphDecoder::DecodeInPlace(TDecoderState& state, std::int32_t end, st
     return true;
 }
 
-TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderState& state,
-                                                                     std::int32_t end,
-                                                                     std::int32_t step,
-                                                                     TRoom& out) {
+TParagraphDecoder::TParagraphStop
+TParagraphDecoder::DecodeParagraph(TDecoderState& state, TParagraphEnd end, TRoom& out) {
     TParagraphStop stop;
     DigitRun.clear();
+    const std::uint8_t* const docEnd = Doc.Data + Doc.Size;
+    const std::int32_t longestStretch = end.Sought ? SoughtStretch : MaxStretch;
     // The switches owed before this paragraph: those it adds stay owed only if it has no
     // character.
     const std::size_t owedBefore = Owed.size();
@@ -328,7 +375,10 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
         PlainText = TUtf8Cleaner(false, Rendering.PlainCodePage);
     }
 
-    while (pos < end) {
+    while (pos < end.At) {
+        if (end.Sought && TextEndsAt(pos, end)) {
+            break;
+        }
         const std::array<bool, 256>& stops = farsi ? FarsiRunStops : PlainRunStops;
         const std::uint8_t first = data[pos];
         if (!stops[first]) {
@@ -336,7 +386,7 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
             stop.SawCharacter = true;
             const std::uint8_t* next = data + pos;
             const std::uint8_t* const last =
-                data + (end - pos > MaxStretch ? pos + MaxStretch : end);
+                data + (end.At - pos > longestStretch ? pos + longestStretch : end.At);
             if (farsi && PlainText.Waiting()) {
                 // Codes that write nothing leave a plain run's character waiting, one at a time.
                 if ((*Rendering.FarsiChars)[first].Length == 0 && DigitRun.empty()) {
@@ -351,11 +401,14 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
             if (farsi || Rendering.PlainChars != nullptr) {
                 const TStretchTable& table = farsi ? FarsiStretch : PlainStretch;
                 char* at = out.Reserve(static_cast<std::size_t>(last - next) * table.RoomPerCode);
-                next = Stretch(next, last, table, fonts, at);
+                next = Stretch(next, last, docEnd, table, fonts, at);
                 out.MoveTo(at);
             } else {
                 const std::uint8_t* const from = next;
-                next = std::find_if(next + 1, last, [&stops](std::uint8_t b) { return stops[b]; });
+                do {
+                    ++next;
+                } while (next < last && !stops[*next] &&
+                         !(end.Sought && EndsParagraphAt(next, docEnd)));
                 if (Rendering.PlainAsText) {
                     if (fonts.Shown) {
                         EndPlainCharacter(out); // a style's tag came between
@@ -383,7 +436,7 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
             return stop;
         }
         if (first == FontCode || first == ModeCode) {
-            if (++pos == end) {
+            if (++pos == end.At || (end.Sought && TextEndsAt(pos, end))) {
                 break; // a code cut off by the paragraph end has no argument byte
             }
             const std::uint8_t argument = data[pos++];
@@ -406,9 +459,11 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
         // The only other byte that ends a stretch: the digits of a Farsi number.
         stop.SawCharacter = true;
         const std::int32_t digitsFrom = pos;
-        while (++pos < end && data[pos] >= '0' && data[pos] <= '9') {
+        while (++pos < end.At && IsDigit(data[pos]) &&
+               !(end.Sought && EndsParagraphAt(data + pos, docEnd))) {
         }
-        if (DigitRun.empty() && pos < end && !FarsiRunStops[data[pos]]) {
+        if (DigitRun.empty() && pos < end.At && !FarsiRunStops[data[pos]] &&
+            !(end.Sought && EndsParagraphAt(data + pos, docEnd))) {
             // A number alone between characters, most numbers: the characters after it would
             // write it first, so it is written now, without keeping its place.
             EndPlainCharacter(out);
@@ -418,13 +473,26 @@ TParagraphDecoder::TParagraphStop TParagraphDecoder::DecodeParagraph(TDecoderSta
         }
     }
 
+    if (end.Sought) {
+        // No end before the place it was sought up to: unless that is the document's end, the
+        // paragraph is longer, and its end is searched for instead.
+        if (end.At != Doc.Size) {
+            Owed.resize(owedBefore);
+            DigitRun.clear();
+            stop.NotFound = true;
+            return stop;
+        }
+        end = {Doc.Size, 0, false, true, true};
+    }
     state.FarsiMode = farsi;
     state.ChosenFont = fonts.ChosenFont;
     state.OpenFont = fonts.OpenFont;
-    state.Pos = end + step;
+    state.Pos = end.At + end.Step;
+    state.TextEnded = state.TextEnded || end.AtEndByte;
+    state.CutShort = state.CutShort || end.CutShort;
     // A style stays open into the next paragraph unless that one starts by choosing a font.
     int closing = NoFont;
-    if (ClassifyLine(Doc, state.Pos, ParagraphEnds) & FontCodeFirst) {
+    if (OpensWithFontCode(Doc, state.Pos)) {
         closing = std::exchange(state.OpenFont, NoFont);
     }
     if (stop.SawCharacter) {

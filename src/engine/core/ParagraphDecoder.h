@@ -146,6 +146,19 @@ private:
     struct TParagraphStop {
         bool MetEndByte = false;
         bool SawCharacter = false;
+        // The end was sought and not found before the place it was sought up to: nothing of the
+        // decoding counts.
+        bool NotFound = false;
+    };
+    // Where a paragraph's text ends, how far after it the next paragraph begins, and how it
+    // ended. While `Sought`, the end is found as the paragraph is decoded, up to `At`.
+    struct TParagraphEnd {
+        std::int32_t At = 0;
+        std::int32_t Step = 0;
+        bool Sought = false;
+        // At an end byte, which ends the document's text; or at the document's end without one.
+        bool AtEndByte = false;
+        bool CutShort = false;
     };
     class TRoom;
 
@@ -178,13 +191,20 @@ private:
     void Prefetch(std::int32_t pos) const;
     TParagraphDecoder(TDocumentBytes doc, const TRendering& rendering,
                       TStreamedParagraphs* streamed, TParagraphEvents* events);
-    // `Next` for a paragraph collected whole in the streamed output.
-    bool DecodeInPlace(TDecoderState& state, std::int32_t end, std::int32_t step);
+    // Whether the paragraph at `state.Pos` can have its end found as it is decoded.
+    bool CanSeekEnd(const TDecoderState& state) const;
+    // `Next` for a paragraph collected whole, in the streamed output or in `Decoded`; none when
+    // its end was sought and not found.
+    std::optional<bool> DecodeWhole(TDecoderState& state, TParagraphEnd end);
+    std::optional<bool> DecodeInPlace(TDecoderState& state, TParagraphEnd end);
     // A paragraph begins in the sink, and ends: nothing is collected any more.
     void Begin(bool blank);
     void End(bool blank);
-    TParagraphStop DecodeParagraph(TDecoderState& state, std::int32_t end, std::int32_t step,
-                                   TRoom& out);
+    TParagraphStop DecodeParagraph(TDecoderState& state, TParagraphEnd end, TRoom& out);
+    // While the end is sought: whether the paragraph's text ends at `pos`, whatever its byte (the
+    // end pair follows its terminator, or it is an end byte that no end pair follows); if so,
+    // `end` says so.
+    bool TextEndsAt(std::int32_t pos, TParagraphEnd& end) const;
     void WriteDigits(TRoom& out);
     // A plain run's bytes `from` to `to` as `PlainAsText` reads them.
     void WritePlainText(TRoom& out, const std::uint8_t* from, const std::uint8_t* to);

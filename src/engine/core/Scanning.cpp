@@ -8,8 +8,6 @@ constexpr std::uint8_t MarkerC[] = {0x1B, 0x43};
 constexpr std::uint8_t EndBytePattern[] = {EndByte};
 constexpr std::uint8_t Space = 0x20;
 constexpr std::uint8_t FontCode = 0xFF;
-// The terminator's three bytes in front of the end pair are not paragraph text.
-constexpr std::int32_t TerminatorLead = 3;
 
 // The patterns are a byte or two long: a call to memcmp would cost more than the comparison.
 bool Matches(const std::uint8_t* at, const std::uint8_t* pattern, std::int32_t length) {
@@ -77,33 +75,49 @@ std::int32_t TParagraphEnds::Find(TDocumentBytes doc, std::int32_t start, bool* 
     return FindFrom(EndByteMemo, doc, EndBytePattern, 1, start);
 }
 
-std::uint16_t ClassifyLine(TDocumentBytes doc, std::int32_t start, TParagraphEnds& ends) {
-    const std::int32_t end = ends.Find(doc, start);
-    const std::int64_t dist = std::int64_t{end} - start;
-
+namespace {
+// The codes a paragraph opens with, after its spaces: `ModeCodeFirst` and `FontCodeFirst`, and
+// how many bytes they take.
+struct TOpening {
+    std::uint16_t Flags = 0;
+    std::int32_t CodeLength = 0;
+};
+TOpening OpeningCodes(TDocumentBytes doc, std::int32_t start) {
     std::int32_t k = start;
     while (doc.ByteAt(k) == Space) {
         ++k;
     }
     const int c = doc.ByteAt(k);
 
-    std::uint16_t flags = 0;
-    std::int32_t codeLength = 0;
+    TOpening opening;
     if (c == ModeCode) {
-        flags |= ModeCodeFirst;
-        codeLength = 2;
+        opening.Flags |= ModeCodeFirst;
+        opening.CodeLength = 2;
         if (doc.ByteAt(k + 2) == FontCode) {
-            flags |= FontCodeFirst;
-            codeLength = 4;
+            opening.Flags |= FontCodeFirst;
+            opening.CodeLength = 4;
         }
     } else if (c == FontCode) {
-        flags |= FontCodeFirst;
-        codeLength = 2;
+        opening.Flags |= FontCodeFirst;
+        opening.CodeLength = 2;
     }
-    if (codeLength < dist) {
+    return opening;
+}
+} // namespace
+
+std::uint16_t ClassifyLine(TDocumentBytes doc, std::int32_t start, TParagraphEnds& ends) {
+    const std::int32_t end = ends.Find(doc, start);
+    const std::int64_t dist = std::int64_t{end} - start;
+    const TOpening opening = OpeningCodes(doc, start);
+    std::uint16_t flags = opening.Flags;
+    if (opening.CodeLength < dist) {
         flags |= MoreThanCodes;
     }
     return flags;
+}
+
+bool OpensWithFontCode(TDocumentBytes doc, std::int32_t start) {
+    return (OpeningCodes(doc, start).Flags & FontCodeFirst) != 0;
 }
 
 } // namespace parsetta::core

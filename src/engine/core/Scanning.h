@@ -20,6 +20,15 @@ inline constexpr std::uint8_t EndPair[] = {0x00, 0x06};
 inline constexpr std::uint8_t EndByte = 0x1F;
 // The code that switches between Farsi and plain runs (its argument byte follows).
 inline constexpr std::uint8_t ModeCode = 0x0F;
+// A paragraph's text ends this many bytes (its terminator) before the end pair.
+inline constexpr std::int32_t TerminatorLead = 3;
+
+// Whether a paragraph's text ends at `at`: the end pair follows its terminator there, inside the
+// document, which ends at `docEnd`.
+inline bool EndsParagraphAt(const std::uint8_t* at, const std::uint8_t* docEnd) {
+    return docEnd - at >= TerminatorLead + 2 && at[TerminatorLead] == EndPair[0] &&
+           at[TerminatorLead + 1] == EndPair[1];
+}
 
 // Holds `bytes`, which must be shorter than 2^31 - 2 bytes.
 TDocumentBytes DocumentOf(std::string_view bytes);
@@ -64,5 +73,8 @@ private:
 
 // How the paragraph at `start` opens: the flags above.
 std::uint16_t ClassifyLine(TDocumentBytes doc, std::int32_t start, TParagraphEnds& ends);
+// Whether the paragraph at `start` opens by choosing a font (`FontCodeFirst`), which needs no
+// search for its end.
+bool OpensWithFontCode(TDocumentBytes doc, std::int32_t start);
 
 } // namespace parsetta::core

@@ -1,8 +1,8 @@
 // The AVX-512 path: 64 codes at a time. Each code's two bytes come from the table through byte
 // permutes (VBMI), the first code that is not one or two plain bytes (a stop, a font code, or an
-// entry left to the table) is found from a mask of the 64, and the bytes of the codes before it are
-// compressed (VBMI2) and written with masked stores, which also take the last codes of a stretch:
-// nothing is read or written past it.
+// entry left to the table) or where the paragraph's text ends is found from a mask of the 64, and
+// the bytes of the codes before it are compressed (VBMI2) and written with masked stores, which
+// also take the last codes of a stretch: nothing is read or written past it or the document.
 #if defined(__x86_64__)
 
 #include "StretchPaths.h"
@@ -62,6 +62,23 @@ PARSETTA_AVX512 inline char* WriteBytes(char* out, __m512i pairs, __mmask64 kept
     return out + count;
 }
 
+// The codes of the 64 at `block` where the paragraph's text ends: the end pair begins three bytes
+// after, before `docEnd`.
+PARSETTA_AVX512 inline __mmask64 ParagraphEnds(const std::uint8_t* block,
+                                               const std::uint8_t* docEnd) {
+    const std::ptrdiff_t left = docEnd - block - TerminatorLead - 1;
+    if (left <= 0) {
+        return 0;
+    }
+    // The pair's second byte is read for each code whose first byte is in the document.
+    const __mmask64 pairs = _bzhi_u64(~0ull, static_cast<unsigned>(left < 64 ? left : 64));
+    const __m512i firsts = _mm512_maskz_loadu_epi8(pairs, block + TerminatorLead);
+    const __m512i seconds = _mm512_maskz_loadu_epi8(pairs, block + TerminatorLead + 1);
+    return _mm512_mask_cmpeq_epi8_mask(pairs, firsts,
+                                       _mm512_set1_epi8(static_cast<char>(EndPair[0]))) &
+           _mm512_cmpeq_epi8_mask(seconds, _mm512_set1_epi8(static_cast<char>(EndPair[1])));
+}
+
 // The bits of the byte pairs of codes `from` to `to` (at most 64) of a block's half whose first
 // code is `half`. BZHI keeps all bits from 64 on.
 PARSETTA_AVX512 inline __mmask64 PairBits(unsigned from, unsigned to, unsigned half) {
@@ -71,10 +88,9 @@ PARSETTA_AVX512 inline __mmask64 PairBits(unsigned from, unsigned to, unsigned h
 
 } // namespace
 
-PARSETTA_AVX512 const std::uint8_t* MapStretchAvx512(const std::uint8_t* next,
-                                                     const std::uint8_t* last,
-                                                     const TStretchTable& table, TFontSwitch& fonts,
-                                                     char*& at) {
+PARSETTA_AVX512 const std::uint8_t*
+MapStretchAvx512(const std::uint8_t* next, const std::uint8_t* last, const std::uint8_t* docEnd,
+                 const TStretchTable& table, TFontSwitch& fonts, char*& at) {
     const __m512i lowHalf = _mm512_loadu_si512(LowHalf.Index);
     const __m512i highHalf = _mm512_loadu_si512(HighHalf.Index);
     const __m512i other = _mm512_set1_epi8(static_cast<char>(TStretchTable::Other));
@@ -90,7 +106,8 @@ PARSETTA_AVX512 const std::uint8_t* MapStretchAvx512(const std::uint8_t* next,
         const __mmask64 high = _mm512_movepi8_mask(codes);
         const __m512i firsts = LookUp(firstPlane, codes, high);
         const __m512i seconds = LookUp(secondPlane, codes, high);
-        const __mmask64 others = _mm512_cmpeq_epi8_mask(seconds, other) | ~loaded;
+        const __mmask64 others =
+            _mm512_cmpeq_epi8_mask(seconds, other) | ~loaded | ParagraphEnds(block, docEnd);
         const __m512i lowPairs = _mm512_permutex2var_epi8(firsts, lowHalf, seconds);
         const __m512i highPairs = _mm512_permutex2var_epi8(firsts, highHalf, seconds);
         const __mmask64 lowKept = KeptBytes(lowPairs);
@@ -111,7 +128,7 @@ PARSETTA_AVX512 const std::uint8_t* MapStretchAvx512(const std::uint8_t* next,
             if (next == last || count == 64) {
                 break;
             }
-            if (!TakeCode(next, last, table, fonts, out)) {
+            if (!TakeCode(next, last, docEnd, table, fonts, out)) {
                 at = out;
                 return next;
             }

@@ -18,8 +18,8 @@ enum class TStretchPath { Scalar, Avx2, Avx512 };
 
 // A path's `MapStretch`: the same contract, the same output, and the same room per code.
 using TMapStretch = const std::uint8_t* (*)(const std::uint8_t* next, const std::uint8_t* last,
-                                            const TStretchTable& table, TFontSwitch& fonts,
-                                            char*& at);
+                                            const std::uint8_t* docEnd, const TStretchTable& table,
+                                            TFontSwitch& fonts, char*& at);
 
 // The path's function, or nullptr when this build or this processor lacks the path.
 TMapStretch MapStretchOn(TStretchPath path);
@@ -40,9 +40,11 @@ std::optional<TStretchPath> StretchPathNamed(std::string_view name);
 #if defined(__x86_64__)
 namespace detail {
 const std::uint8_t* MapStretchAvx2(const std::uint8_t* next, const std::uint8_t* last,
-                                   const TStretchTable& table, TFontSwitch& fonts, char*& at);
+                                   const std::uint8_t* docEnd, const TStretchTable& table,
+                                   TFontSwitch& fonts, char*& at);
 const std::uint8_t* MapStretchAvx512(const std::uint8_t* next, const std::uint8_t* last,
-                                     const TStretchTable& table, TFontSwitch& fonts, char*& at);
+                                     const std::uint8_t* docEnd, const TStretchTable& table,
+                                     TFontSwitch& fonts, char*& at);
 } // namespace detail
 #endif
 
