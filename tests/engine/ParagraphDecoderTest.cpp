@@ -203,6 +203,16 @@ TEST(ReadParagraph, FindsWhereParagraphsAndTheDocumentEnd) {
     }
 }
 
+// Read from the document's first byte where an end pair begins, a paragraph's end would lie
+// before the document: none is found, and the paragraph runs to the document's end, through the
+// end pairs after it, on every decoder path.
+TEST(ReadParagraph, ReadsThroughParagraphEndsWhenItsOwnEndLiesBeforeTheDocument) {
+    TLoadedConverter loaded("\0\6"s + TrdBuilder().Farsi("ب").EndParagraph().Farsi("پ").Bytes());
+    SetTestFontTags(loaded.Converter);
+    loaded.Converter.Pos = 0;
+    EXPECT_EQ(ReadAllParagraphs(loaded.Converter), TParagraphs{"بپ"});
+}
+
 TEST(ReadParagraph, CodesOnlyParagraphStillChangesTheState) {
     TLoadedConverter loaded(Body().FontCode(3).FarsiOff().EndParagraph().Plain("x").End().Bytes());
     TConverter& converter = loaded.Converter;

@@ -169,4 +169,51 @@ TEST_F(ReferenceJob, LongPagesGiveWhatThePlainJobGives) {
     }
 }
 
+// A paragraph's end is found as it is decoded up to a length, and searched for first past it:
+// paragraphs of about that length (64 KiB), with a number, a font code, a mode code, the end
+// byte or a font code with the end byte as its argument at the places where the one way hands
+// over to the other, and the documents' text ending there too.
+TEST_F(ReferenceJob, ParagraphsAsLongAsTheEndIsSoughtGiveWhatThePlainJobGives) {
+    constexpr std::size_t Sought = std::size_t{64} << 10;
+    const std::string header = std::string("\x1B"
+                                           "C.\x1B"
+                                           "C.\x1B"
+                                           "C.") +
+                               std::string("\0\x06", 2);
+    const std::string atTheBound[] = {
+        "",     "12345",    std::string("\xFF\x01", 2), std::string("\x0F\x00", 2),
+        "\x1F", "\xFF\x1F", std::string("\0\x06", 2)};
+    int documentNumber = 0;
+    for (const std::size_t length : {Sought - 9, Sought - 5, Sought - 4, Sought - 3, Sought - 1,
+                                     Sought, Sought + 1, Sought + 700}) {
+        for (const std::string& code : atTheBound) {
+            for (const bool moreParagraphs : {true, false}) {
+                std::string paragraph;
+                for (std::size_t i = 0; paragraph.size() < length; ++i) {
+                    paragraph += i % 11 == 0  ? std::string("\xFF\x02", 2)
+                                 : i % 7 == 0 ? "42 "
+                                              : "ZbZ ";
+                }
+                paragraph.resize(length);
+                paragraph.replace(length - std::min(length, code.size() + 3), code.size(), code);
+                std::string document = header + paragraph;
+                document += moreParagraphs ? std::string("abc\0\x06Zb", 7) + "\x1F" : "";
+                ++documentNumber;
+                for (const int combination : {0, 1, 16, 27}) {
+                    const parsetta::TConvertOptions options = OptionsOf(combination);
+                    parsetta::TJobResult engine;
+                    const std::string output =
+                        EngineOutput(document, "<!- farsi ->", options, engine);
+                    const TReferenceResult reference =
+                        ReferenceConvert(document, "<!- farsi ->", options);
+                    ASSERT_EQ(engine.Outcome, reference.Outcome) << "document " << documentNumber;
+                    ASSERT_EQ(engine.CutShort, reference.CutShort) << "document " << documentNumber;
+                    ASSERT_EQ(output, reference.Output)
+                        << "document " << documentNumber << ", options " << combination;
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -402,6 +402,14 @@ TParagraphDecoder::DecodeParagraph(TDecoderState& state, TParagraphEnd end, TRoo
                 const TStretchTable& table = farsi ? FarsiStretch : PlainStretch;
                 char* at = out.Reserve(static_cast<std::size_t>(last - next) * table.RoomPerCode);
                 next = Stretch(next, last, docEnd, table, fonts, at);
+                if (next == data + pos) {
+                    // A stretch stops where an end pair follows; a paragraph whose own end would
+                    // lie before the document's start runs to its end through them, and there the
+                    // code is one like any other.
+                    const TCharEntry& entry = table.Entries[*next++];
+                    std::memcpy(at, &entry, sizeof entry);
+                    at += entry.Length;
+                }
                 out.MoveTo(at);
             } else {
                 const std::uint8_t* const from = next;
