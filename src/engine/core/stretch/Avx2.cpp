@@ -41,22 +41,6 @@ PARSETTA_AVX2 inline std::uint32_t ParagraphEnds(const std::uint8_t* codes) {
         _mm256_cmpeq_epi8(seconds, _mm256_set1_epi8(static_cast<char>(EndPair[1]))))));
 }
 
-// `CopyEntries` of the `count` codes at `codes` where a stop follows them: the last few codes go
-// without a test of how many are left, as three copies whose cursor moves only for those codes.
-// The stop and the two codes after it are read, and written at the end, where the stop's room is.
-inline char* CopyEntriesBeforeStop(const std::uint8_t* codes, unsigned count,
-                                   const TCharTable& entries, char* out) {
-    const std::uint8_t* const end = codes + count;
-    out = CopyEntries(codes, codes + count / 4 * 4, entries, out);
-    codes += count / 4 * 4;
-    for (std::ptrdiff_t i = 0; i < 3; ++i) {
-        const TCharEntry& entry = entries[codes[i]];
-        std::memcpy(out, &entry, sizeof entry);
-        out += i < end - codes ? entry.Length : 0;
-    }
-    return out;
-}
-
 } // namespace
 
 PARSETTA_AVX2 const std::uint8_t* MapStretchAvx2(const std::uint8_t* next, const std::uint8_t* last,
@@ -92,9 +76,7 @@ PARSETTA_AVX2 const std::uint8_t* MapStretchAvx2(const std::uint8_t* next, const
             const auto from = static_cast<unsigned>(next - block);
             const std::uint64_t ahead = stops & ~_bzhi_u64(~0ull, from);
             const unsigned to = ahead != 0 ? static_cast<unsigned>(_tzcnt_u64(ahead)) : 64;
-            out = block + to < last
-                      ? CopyEntriesBeforeStop(bytes + from, to - from, table.Entries, out)
-                      : CopyEntries(next, block + to, table.Entries, out);
+            out = CopyEntries(next, block + to, table.Entries, out);
             next = block + to;
             if (to == 64 || next >= last) {
                 break;
