@@ -210,8 +210,8 @@ inline const std::uint8_t* MapStretch(const std::uint8_t* next, const std::uint8
             std::memcpy(&ahead, next + PairsFrom, sizeof ahead);
             // Not 0 where one of the four bytes is 0.
             const std::uint32_t zero = (ahead - 0x01010101u) & ~ahead & 0x80808080u;
-            if (((e0.Length | e1.Length | e2.Length | e3.Length) & TStretchTable::Marks) == 0 &&
-                zero == 0) {
+            if ((((e0.Length | e1.Length | e2.Length | e3.Length) & TStretchTable::Marks) | zero) ==
+                0) {
                 std::memcpy(out, &e0, 8);
                 out += e0.Length;
                 std::memcpy(out, &e1, 8);

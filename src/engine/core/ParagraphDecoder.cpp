@@ -265,17 +265,21 @@ bool TParagraphDecoder::CanSeekEnd(const TDecoderState& state) const {
     return true;
 }
 
-bool TParagraphDecoder::TextEndsAt(std::int32_t pos, TParagraphEnd& end) const {
+inline bool TParagraphDecoder::TextEndsAt(std::int32_t pos, TParagraphEnd& end) const {
     if (EndsParagraphAt(Doc.Data + pos, Doc.Data + Doc.Size)) {
         end = {pos, TerminatorLength, false, false, false};
         return true;
     }
-    if (Doc.Data[pos] == EndByte && FindBytes(Doc, EndPair, 2, pos + 1) < 0) {
+    if (Doc.Data[pos] == EndByte && !EndPairFollows(pos)) {
         // The end byte as the document's last byte closes the last paragraph alone.
         end = {pos, pos == Doc.Size - 1 ? 1 : TerminatorLength, false, true, false};
         return true;
     }
     return false;
+}
+
+bool TParagraphDecoder::EndPairFollows(std::int32_t pos) const {
+    return FindBytes(Doc, EndPair, 2, pos + 1) >= 0;
 }
 
 std::optional<bool> TParagraphDecoder::DecodeWhole(TDecoderState& state, TParagraphEnd end) {

@@ -205,6 +205,8 @@ private:
     // end pair follows its terminator, or it is an end byte that no end pair follows); if so,
     // `end` says so.
     bool TextEndsAt(std::int32_t pos, TParagraphEnd& end) const;
+    // Whether an end pair begins after `pos`: a search through the rest of the document.
+    [[gnu::noinline]] bool EndPairFollows(std::int32_t pos) const;
     void WriteDigits(TRoom& out);
     // A plain run's bytes `from` to `to` as `PlainAsText` reads them.
     void WritePlainText(TRoom& out, const std::uint8_t* from, const std::uint8_t* to);
