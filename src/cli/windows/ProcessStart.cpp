@@ -13,8 +13,6 @@
 // The narrow `argv` is in the ANSI code page, which has no Persian letters ("????"): the
 // arguments are taken from the wide command line instead.
 std::vector<std::string> StartProcess(int argc, char** argv) {
-    // A page written to standard output keeps its CR LF pairs and its bytes as they are.
-    ::_setmode(::_fileno(stdout), _O_BINARY);
     int count = 0;
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (wide == nullptr) {
@@ -27,6 +25,11 @@ std::vector<std::string> StartProcess(int argc, char** argv) {
     }
     ::LocalFree(wide);
     return arguments;
+}
+
+// A page keeps its CR LF pairs and its bytes as they are.
+void PassBytesThroughStandardOutput() {
+    ::_setmode(::_fileno(stdout), _O_BINARY);
 }
 
 bool IsTerminal(std::FILE* stream) {
