@@ -10,8 +10,8 @@
 
 #include "PathBytes.h"
 #include "Win32Resources.h"
-#include "Win32Text.h"
 #include <parsetta/Text.h>
+#include <parsetta/WideText.h>
 
 namespace {
 
@@ -63,7 +63,7 @@ std::string DroppedFile(HDROP drop) {
     }
     std::wstring name(::DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
     name.resize(::DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size())));
-    std::string path = Utf8Text(name);
+    std::string path = parsetta::Utf8Text(name);
     return IsExistingFile(path) ? path : std::string();
 }
 
@@ -224,7 +224,7 @@ void TNativeControl::Create(TNativeForm& form, const wchar_t* className,
     if (design.TabOrder >= 0) {
         style |= WS_TABSTOP;
     }
-    Handle = ::CreateWindowExW(extendedStyle, className, WideText(design.Text).c_str(),
+    Handle = ::CreateWindowExW(extendedStyle, className, parsetta::WideText(design.Text).c_str(),
                                WS_CHILD | WS_VISIBLE | style, bounds.Left, bounds.Top, bounds.Width,
                                bounds.Height, form.Handle, nullptr, Program(), nullptr);
     if (Handle == nullptr) {
@@ -287,7 +287,7 @@ void TNativeForm::AddHint(HWND control, const std::string& hint) {
                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr, Program(), nullptr);
     }
-    std::wstring text = WideText(hint);
+    std::wstring text = parsetta::WideText(hint);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -302,8 +302,8 @@ TForm::TForm(const TFormDesign& design) : Window(std::make_unique<TNativeForm>(*
     RECT outer{0, 0, design.ClientWidth, design.ClientHeight};
     ::AdjustWindowRectEx(&outer, FormStyle, FALSE, FormExtendedStyle);
     Window->Handle =
-        ::CreateWindowExW(FormExtendedStyle, FormClass, WideText(design.Caption).c_str(), FormStyle,
-                          design.Left, design.Top, outer.right - outer.left,
+        ::CreateWindowExW(FormExtendedStyle, FormClass, parsetta::WideText(design.Caption).c_str(),
+                          FormStyle, design.Left, design.Top, outer.right - outer.left,
                           outer.bottom - outer.top, nullptr, nullptr, Program(), nullptr);
     if (Window->Handle == nullptr) {
         throw std::runtime_error("cannot make the window");
@@ -319,7 +319,7 @@ std::string TForm::Caption() const {
                          L'\0');
     caption.resize(static_cast<std::size_t>(
         ::GetWindowTextW(Window->Handle, caption.data(), static_cast<int>(caption.size()))));
-    return Utf8Text(caption);
+    return parsetta::Utf8Text(caption);
 }
 
 void TForm::ApplyTabOrder() {
@@ -365,11 +365,11 @@ TLabel::TLabel(TForm& owner, const TControlDesign& design)
 TLabel::~TLabel() = default;
 
 std::string TLabel::Caption() const {
-    return Utf8Text(Control->Text());
+    return parsetta::Utf8Text(Control->Text());
 }
 
 void TLabel::SetCaption(const std::string& caption) {
-    ::SetWindowTextW(Control->Handle, WideText(caption).c_str());
+    ::SetWindowTextW(Control->Handle, parsetta::WideText(caption).c_str());
     Control->FitText();
 }
 
@@ -403,11 +403,11 @@ TEdit::TEdit(TForm& owner, const TControlDesign& design)
 TEdit::~TEdit() = default;
 
 std::string TEdit::Text() const {
-    return Utf8Text(Control->Text());
+    return parsetta::Utf8Text(Control->Text());
 }
 
 void TEdit::SetText(const std::string& text) {
-    ::SetWindowTextW(Control->Handle, WideText(text).c_str());
+    ::SetWindowTextW(Control->Handle, parsetta::WideText(text).c_str());
 }
 
 TColor TEdit::Color() const {

@@ -2,13 +2,14 @@
 #include <windows.h>
 
 #include "MessageBox.h"
-#include "Win32Text.h"
+#include <parsetta/WideText.h>
 
 TMessageBox::TAnswer TMessageBox::ShowNative(const TShown& shown) {
     // Owned by no window, but modal to all of the program's windows, as the application's own
     // boxes are; no icon.
     const UINT buttons = shown.Buttons == TButtons::OkCancel ? MB_OKCANCEL : MB_OK;
-    const int pressed = ::MessageBoxW(nullptr, WideText(shown.Text).c_str(),
-                                      WideText(shown.Caption).c_str(), buttons | MB_TASKMODAL);
+    const int pressed =
+        ::MessageBoxW(nullptr, parsetta::WideText(shown.Text).c_str(),
+                      parsetta::WideText(shown.Caption).c_str(), buttons | MB_TASKMODAL);
     return pressed == IDCANCEL ? TAnswer::Cancel : TAnswer::Ok;
 }

@@ -8,7 +8,7 @@
 #include "OpenDialog.h"
 #include "PathBytes.h"
 #include "Win32Controls.h"
-#include "Win32Text.h"
+#include <parsetta/WideText.h>
 
 namespace {
 // Room for the longest path the system gives.
@@ -17,16 +17,16 @@ constexpr std::size_t LongestPath = 32768;
 
 bool TOpenDialog::RunNative() {
     // "A|*.a|B|*.b" as the system takes it: every item ended by a NUL, the list by another.
-    std::wstring filter = WideText(Filter);
+    std::wstring filter = parsetta::WideText(Filter);
     for (wchar_t& c : filter) {
         if (c == L'|') {
             c = L'\0';
         }
     }
     filter.append(2, L'\0');
-    const std::wstring initialDir = WideText(InitialDir);
+    const std::wstring initialDir = parsetta::WideText(InitialDir);
     // The dialog starts from the last chosen name; its folder is `InitialDir`'s.
-    std::wstring file = WideText(SplitPath(FileName).Name);
+    std::wstring file = parsetta::WideText(SplitPath(FileName).Name);
     file.resize(LongestPath, L'\0');
 
     OPENFILENAMEW dialog{};
@@ -43,7 +43,7 @@ bool TOpenDialog::RunNative() {
     if (!::GetOpenFileNameW(&dialog)) {
         return false;
     }
-    FileName = Utf8Text(file.c_str());
+    FileName = parsetta::Utf8Text(file.c_str());
     FilterIndex = static_cast<int>(dialog.nFilterIndex);
     return true;
 }

@@ -1,8 +1,6 @@
 #include "Utf8Arguments.h"
 
-#include <parsetta/Utf8Path.h>
-
-#include <filesystem>
+#include <parsetta/WideText.h>
 
 #include <windows.h>
 
@@ -17,7 +15,7 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
     std::vector<std::string> arguments;
     arguments.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        arguments.push_back(parsetta::Utf8String(std::filesystem::path(wide[i])));
+        arguments.push_back(parsetta::Utf8Text(wide[i]));
     }
     ::LocalFree(wide);
     return arguments;
