@@ -5,6 +5,7 @@
 #include "TemporaryMarks.h"
 #include "TemporaryNames.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -24,20 +25,31 @@ void LockExclusively(int fd) {
     }
 }
 
-// Gives the nameless file `fd` the name `name` in the folder `folderFd`. Through /proc where it
-// is mounted; otherwise AT_EMPTY_PATH, which needs the privilege to open files by descriptor.
-bool LinkNameless(int fd, int folderFd, const char* name) {
-    char procPath[64];
-    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, procPath, folderFd, name, AT_SYMLINK_FOLLOW) == 0) {
-        return true;
-    }
 #ifdef AT_EMPTY_PATH
-    if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
-        return ::linkat(fd, "", folderFd, name, AT_EMPTY_PATH) == 0;
+// Set once linking by descriptor was refused for want of the privilege it needs (the system
+// says ENOENT then); from then on every link goes through /proc.
+std::atomic<bool> LinkByDescriptorRefused{false};
+#endif
+
+// Gives the nameless file `fd` the name `name` in the folder `folderFd`. By descriptor
+// (AT_EMPTY_PATH) where the process has the privilege to open files by descriptor: a link
+// through /proc makes and drops proc's entries for the descriptor each time, which made it the
+// dearest step of putting a batch's pages in place on a tmpfs. Otherwise through /proc.
+bool LinkNameless(int fd, int folderFd, const char* name) {
+#ifdef AT_EMPTY_PATH
+    if (!LinkByDescriptorRefused.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", folderFd, name, AT_EMPTY_PATH) == 0) {
+            return true;
+        }
+        if (errno != ENOENT) {
+            return false;
+        }
+        LinkByDescriptorRefused.store(true, std::memory_order_relaxed);
     }
 #endif
-    return false;
+    char procPath[64];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, procPath, folderFd, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
 // True when a nameless file can be given a name later: through /proc, or by descriptor with
