@@ -112,6 +112,18 @@ int UnderFreshName(const std::string& folder, std::string& path, TTemporaryTrace
     return EEXIST;
 }
 
+// True when the file `found` is one of `files` (through links too).
+bool IsOneOf(const struct stat& found, const std::vector<const std::string*>& files) {
+    for (const std::string* file : files) {
+        struct stat info {};
+        if (::stat(file->c_str(), &info) == 0 && info.st_dev == found.st_dev &&
+            info.st_ino == found.st_ino) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A page that replaces another keeps its owner and group as far as this process may give them,
 // as editors and rsync do: root gives both, another user at least a group of their own. Where
 // it may not, the page stays the writer's.
@@ -132,9 +144,16 @@ bool KeepOwner(int fd, const struct stat& earlier, const struct stat& created) {
 
 } // namespace
 
-void TAtomicFile::CreateTemporary(TTemporaryKind kind) {
+void TAtomicFile::CreateTemporary(TTemporaryKind kind,
+                                  const std::vector<const std::string*>& inputs) {
+    // The one look-up of the target's name: on a file system that keeps no record of absent
+    // names (tmpfs), each look-up of a new page's name waits for the folder's lock.
     struct stat info {};
     const bool exists = ::fstatat(Folder.Descriptor(), TargetName.c_str(), &info, 0) == 0;
+    if (exists && IsOneOf(info, inputs)) {
+        Fail(TargetIsAnInput, 0);
+        return;
+    }
     // A folder, device, pipe or socket is never replaced by a page.
     if (exists && !S_ISREG(info.st_mode)) {
         Fail("not a regular file", 0);
