@@ -113,6 +113,18 @@ TEST_F(Win32Link, EachStartRunsTheRegisteredBrowserOnTheSite) {
     EXPECT_EQ(recorder.Records(2), std::vector<std::string>(2, expected));
 }
 
+TEST_F(Win32Link, AnArgumentTheCommandLineCannotCarryStartsNothing) {
+    TRecorder recorder;
+    // Cut at its NUL, the address would name another site; and no program is named so.
+    StartProgram(recorder.Program, {"-nohome", std::string("http://a\0.b/", 12)});
+    StartProgram(recorder.Program + "\xff", {"-nohome", Site});
+    StartProgram(recorder.Program, {"-nohome", Site});
+
+    const std::vector<std::string> records = recorder.Records(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0].ends_with("\n-nohome\n" + Site + "\n")) << records[0];
+}
+
 TEST_F(Win32Link, TheBrowserIsTheDefaultValueOfItsKeyWhenThatIsText) {
     TRecorder recorder;
     const std::wstring program = Wide(recorder.Program);
