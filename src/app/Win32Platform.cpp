@@ -2,11 +2,10 @@
 // inside and wide at the system's calls.
 #include "Platform.h"
 
-#include <parsetta/Utf8Path.h>
+#include <parsetta/WideText.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 
 #include <windows.h>
 
@@ -117,12 +116,7 @@ std::string ProgramDir() {
         }
         name.resize(name.size() * 2);
     }
-    try {
-        return parsetta::Utf8String(std::filesystem::path(name).parent_path());
-    } catch (const std::exception&) {
-        // A name that is not valid UTF-16 has no UTF-8 form.
-        return {};
-    }
+    return parsetta::Utf8Text(std::filesystem::path(name).parent_path().native());
 }
 
 std::string FindWebBrowser() {
@@ -134,11 +128,7 @@ std::string FindWebBrowser() {
             return {};
         }
     }
-    try {
-        return parsetta::Utf8String(std::filesystem::path(key.DefaultText()));
-    } catch (const std::exception&) {
-        return {};
-    }
+    return parsetta::Utf8Text(key.DefaultText());
 }
 
 void StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
@@ -149,16 +139,20 @@ void StartProgram(const std::string& program, const std::vector<std::string>& ar
     if (hasNul(program) || std::any_of(arguments.begin(), arguments.end(), hasNul)) {
         return;
     }
+    // Not UTF-8: no program or argument of the system is written so.
+    const auto wide = [](const std::string& text, std::wstring& converted) {
+        converted = parsetta::WideText(text);
+        return !converted.empty() || text.empty();
+    };
     std::wstring wideProgram;
-    std::vector<std::wstring> wideArguments;
-    try {
-        wideProgram = parsetta::Utf8Path(program).wstring();
-        for (const std::string& argument : arguments) {
-            wideArguments.push_back(parsetta::Utf8Path(argument).wstring());
-        }
-    } catch (const std::exception&) {
-        // Not UTF-8: no program or argument of the system is written so.
+    std::vector<std::wstring> wideArguments(arguments.size());
+    if (!wide(program, wideProgram)) {
         return;
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (!wide(arguments[i], wideArguments[i])) {
+            return;
+        }
     }
     std::wstring commandLine = QuotedCommandLine(wideProgram, wideArguments);
     STARTUPINFOW startup = {};

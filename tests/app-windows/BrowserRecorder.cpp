@@ -2,7 +2,7 @@
 // with, as the system gives it and as the C run-time splits it into argv, one UTF-8 line each,
 // into record-PID.txt beside itself. The file appears whole (written, then renamed), so a test
 // that sees it can read it.
-#include <parsetta/Utf8Path.h>
+#include <parsetta/WideText.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,23 +10,15 @@
 
 #include <windows.h>
 
-namespace {
-
-std::string Utf8(const wchar_t* wide) {
-    return parsetta::Utf8String(std::filesystem::path(wide));
-}
-
-} // namespace
-
 int wmain(int argc, wchar_t** argv) {
     std::wstring self(32768, L'\0');
     self.resize(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
     const std::filesystem::path folder = std::filesystem::path(self).parent_path();
     const std::string name = "record-" + std::to_string(::GetCurrentProcessId());
 
-    std::string record = Utf8(::GetCommandLineW()) + "\n";
+    std::string record = parsetta::Utf8Text(::GetCommandLineW()) + "\n";
     for (int i = 0; i < argc; ++i) {
-        record += Utf8(argv[i]) + "\n";
+        record += parsetta::Utf8Text(argv[i]) + "\n";
     }
     const std::filesystem::path partial = folder / (name + ".partial");
     {

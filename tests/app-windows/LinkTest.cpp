@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <parsetta/Utf8Path.h>
+#include <parsetta/WideText.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,10 +24,6 @@ const wchar_t* const AppPaths = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\
 const wchar_t* const BrowserKey =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\IEXPLORE.EXE";
 const std::string Site = "http://www.kestrand.com/";
-
-std::wstring Wide(const std::string& utf8) {
-    return parsetta::Utf8Path(utf8).wstring();
-}
 
 // The browser's key exists with `data` of `type` as its default value (none when `type` is
 // REG_NONE).
@@ -100,7 +97,7 @@ protected:
 
 TEST_F(Win32Link, EachStartRunsTheRegisteredBrowserOnTheSite) {
     TRecorder recorder;
-    RegisterBrowser(REG_SZ, Stored(Wide(recorder.Program)));
+    RegisterBrowser(REG_SZ, Stored(parsetta::WideText(recorder.Program)));
 
     const std::string browser = FindWebBrowser();
     ASSERT_EQ(browser, recorder.Program);
@@ -127,8 +124,9 @@ TEST_F(Win32Link, AnArgumentTheCommandLineCannotCarryStartsNothing) {
 
 TEST_F(Win32Link, TheBrowserIsTheDefaultValueOfItsKeyWhenThatIsText) {
     TRecorder recorder;
-    const std::wstring program = Wide(recorder.Program);
-    ::SetEnvironmentVariableW(L"PARSETTA_TEST_BROWSER", Wide(recorder.Folder).c_str());
+    const std::wstring program = parsetta::WideText(recorder.Program);
+    ::SetEnvironmentVariableW(L"PARSETTA_TEST_BROWSER",
+                              parsetta::WideText(recorder.Folder).c_str());
     struct TCase {
         const char* Name;
         DWORD Type;
@@ -161,7 +159,7 @@ TEST_F(Win32Link, WithoutTheBrowsersOwnKeyNoneIsFound) {
     ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, AppPaths, 0, nullptr, 0, KEY_WRITE, nullptr,
                                 &key, nullptr),
               ERROR_SUCCESS);
-    const std::wstring program = Stored(Wide(recorder.Program));
+    const std::wstring program = Stored(parsetta::WideText(recorder.Program));
     ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(program.data()),
                      static_cast<DWORD>(program.size() * sizeof(wchar_t)));
     ::RegCloseKey(key);

@@ -162,12 +162,14 @@ void TAtomicFile::CreateTemporary(TTemporaryKind kind,
     // A nameless file is neither locked nor marked yet: a new page is linked straight to its own
     // name and never has a temporary one, and what would gain one is locked and marked first
     // (`PutInPlace`).
-    Fd = kind == TTemporaryKind::NamelessWherePossible ? OpenNameless(Folder.Descriptor()) : -1;
-    const bool nameless = Fd >= 0;
-    if (!nameless && kind == TTemporaryKind::NamelessWherePossible && errno != 0) {
-        Fail("cannot create a temporary file", errno);
-        return;
+    if (kind == TTemporaryKind::NamelessWherePossible) {
+        Fd = OpenNameless(Folder.Descriptor());
+        if (Fd < 0 && errno != 0) {
+            Fail("cannot create a temporary file", errno);
+            return;
+        }
     }
+    const bool nameless = Fd >= 0;
     // Where files cannot be nameless: an exclusive new name, never an existing file or link.
     // Unlike mkstemp's 0600 it asks for 0666, so that the umask gives the new page the
     // permissions of any other file the user creates.
