@@ -427,15 +427,12 @@ void TEdit::SetColor(TColor color) {
 }
 
 bool TEdit::CanHold(const std::string& text) {
-    // The box holds UTF-16 text of one line: well-formed UTF-8 comes back as it was, but no NUL
-    // (which ends a window's text) and no line break (which ends the line).
+    // The box holds UTF-16 text: well-formed UTF-8 comes back as it was, but a NUL ends a
+    // window's text.
     for (std::size_t at = 0; at < text.size();) {
         const unsigned char byte = static_cast<unsigned char>(text[at]);
-        if (byte == '\0' || byte == '\r' || byte == '\n') {
-            return false;
-        }
         const std::size_t length = byte < 0x80 ? 1 : parsetta::Utf8SequenceAt(text, at);
-        if (length == 0) {
+        if (byte == '\0' || length == 0) {
             return false;
         }
         at += length;
