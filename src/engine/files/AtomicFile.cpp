@@ -6,13 +6,19 @@
 
 namespace parsetta::files {
 
-TAtomicFile::TAtomicFile(std::string target, std::size_t treeRoot, TTemporaryKind kind)
+TAtomicFile::TAtomicFile(std::string target, std::size_t treeRoot, TTemporaryKind kind,
+                         const std::vector<const std::string*>& inputs)
     : TargetPath(std::move(target)), Folder(TargetPath, treeRoot), TargetName(NameOf(TargetPath)) {
     if (TargetPath.empty()) {
         Fail("no output named", 0);
         return;
     }
     if (!Folder.IsOpen()) {
+        // An input is refused for what it is, whatever else stands in the way.
+        if (SameFileAsAny(TargetPath, inputs)) {
+            Fail(TargetIsAnInput, 0);
+            return;
+        }
         // The folder's own failure, as creating a file in it would have given it.
         const TFailure& failure = Folder.Failure();
         Fail(failure.Step == FolderNowALink ? failure.Step : "cannot create a temporary file",
@@ -24,7 +30,7 @@ TAtomicFile::TAtomicFile(std::string target, std::size_t treeRoot, TTemporaryKin
         Fail("not a regular file", 0);
         return;
     }
-    CreateTemporary(kind);
+    CreateTemporary(kind, inputs);
 }
 
 TAtomicFile::~TAtomicFile() {

@@ -6,10 +6,12 @@
 // (NativeFile.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <parsetta/Files.h>
 
@@ -95,6 +97,14 @@ TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit,
 
 // True when both paths name one existing file (through links too).
 bool SameFile(const std::string& a, const std::string& b);
+// True when `path` names the same existing file as one of `files` (`SameFile`).
+inline bool SameFileAsAny(const std::string& path, const std::vector<const std::string*>& files) {
+    return std::any_of(files.begin(), files.end(),
+                       [&path](const std::string* file) { return SameFile(path, *file); });
+}
+
+// The step of a page refused because its target is one of the job's inputs.
+inline constexpr char TargetIsAnInput[] = "the target is an input";
 
 // Writes all of `bytes` to `fd`, however many writes it takes; a failure ("cannot write") when
 // the system refused them, none (no step) otherwise.
@@ -118,10 +128,13 @@ enum class TTemporaryKind { NamelessWherePossible, Named };
 class TAtomicFile {
 public:
     // Refuses (IsOpen false) a target that exists and is not a regular file or a link to one.
+    // Before anything else it refuses (`TargetIsAnInput`) a target that is one of `inputs`
+    // (`SameFileAsAny`), told where it can be from the target's own look-up in its folder.
     // Every step happens in the target's folder as it was opened (`treeRoot` as for
     // `OpenFolderOf`), which must still be in its place when the page is put there.
     explicit TAtomicFile(std::string target, std::size_t treeRoot = std::string::npos,
-                         TTemporaryKind kind = TTemporaryKind::NamelessWherePossible);
+                         TTemporaryKind kind = TTemporaryKind::NamelessWherePossible,
+                         const std::vector<const std::string*>& inputs = {});
     ~TAtomicFile();
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
@@ -151,8 +164,8 @@ private:
     bool Fail(const char* step, int error);
     // Each system's own steps (posix/AtomicFile.cpp, windows/AtomicFile.cpp).
     // Makes the temporary file for a target whose folder is open and whose name is not empty,
-    // or records why it cannot.
-    void CreateTemporary(TTemporaryKind kind);
+    // or records why it cannot; refuses first a target that is one of `inputs`.
+    void CreateTemporary(TTemporaryKind kind, const std::vector<const std::string*>& inputs);
     // Lets the file's latest `count` bytes start on their way to the disk, where that helps.
     void StartWriteBack(std::size_t count);
     // The flushed file put in place, its folder checked to be still in place.

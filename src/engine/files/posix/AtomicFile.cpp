@@ -5,6 +5,7 @@
 #include "TemporaryMarks.h"
 #include "TemporaryNames.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -24,20 +25,31 @@ void LockExclusively(int fd) {
     }
 }
 
-// Gives the nameless file `fd` the name `name` in the folder `folderFd`. Through /proc where it
-// is mounted; otherwise AT_EMPTY_PATH, which needs the privilege to open files by descriptor.
-bool LinkNameless(int fd, int folderFd, const char* name) {
-    char procPath[64];
-    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, procPath, folderFd, name, AT_SYMLINK_FOLLOW) == 0) {
-        return true;
-    }
 #ifdef AT_EMPTY_PATH
-    if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
-        return ::linkat(fd, "", folderFd, name, AT_EMPTY_PATH) == 0;
+// Set once linking by descriptor was refused for want of the privilege it needs (the system
+// says ENOENT then); from then on every link goes through /proc.
+std::atomic<bool> LinkByDescriptorRefused{false};
+#endif
+
+// Gives the nameless file `fd` the name `name` in the folder `folderFd`. By descriptor
+// (AT_EMPTY_PATH) where the process has the privilege to open files by descriptor: a link
+// through /proc makes and drops proc's entries for the descriptor each time, which made it the
+// dearest step of putting a batch's pages in place on a tmpfs. Otherwise through /proc.
+bool LinkNameless(int fd, int folderFd, const char* name) {
+#ifdef AT_EMPTY_PATH
+    if (!LinkByDescriptorRefused.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", folderFd, name, AT_EMPTY_PATH) == 0) {
+            return true;
+        }
+        if (errno != ENOENT) {
+            return false;
+        }
+        LinkByDescriptorRefused.store(true, std::memory_order_relaxed);
     }
 #endif
-    return false;
+    char procPath[64];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, procPath, folderFd, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
 // True when a nameless file can be given a name later: through /proc, or by descriptor with
@@ -100,6 +112,18 @@ int UnderFreshName(const std::string& folder, std::string& path, TTemporaryTrace
     return EEXIST;
 }
 
+// True when the file `found` is one of `files` (through links too).
+bool IsOneOf(const struct stat& found, const std::vector<const std::string*>& files) {
+    for (const std::string* file : files) {
+        struct stat info {};
+        if (::stat(file->c_str(), &info) == 0 && info.st_dev == found.st_dev &&
+            info.st_ino == found.st_ino) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A page that replaces another keeps its owner and group as far as this process may give them,
 // as editors and rsync do: root gives both, another user at least a group of their own. Where
 // it may not, the page stays the writer's.
@@ -120,9 +144,16 @@ bool KeepOwner(int fd, const struct stat& earlier, const struct stat& created) {
 
 } // namespace
 
-void TAtomicFile::CreateTemporary(TTemporaryKind kind) {
+void TAtomicFile::CreateTemporary(TTemporaryKind kind,
+                                  const std::vector<const std::string*>& inputs) {
+    // The one look-up of the target's name: on a file system that keeps no record of absent
+    // names (tmpfs), each look-up of a new page's name waits for the folder's lock.
     struct stat info {};
     const bool exists = ::fstatat(Folder.Descriptor(), TargetName.c_str(), &info, 0) == 0;
+    if (exists && IsOneOf(info, inputs)) {
+        Fail(TargetIsAnInput, 0);
+        return;
+    }
     // A folder, device, pipe or socket is never replaced by a page.
     if (exists && !S_ISREG(info.st_mode)) {
         Fail("not a regular file", 0);
@@ -131,12 +162,14 @@ void TAtomicFile::CreateTemporary(TTemporaryKind kind) {
     // A nameless file is neither locked nor marked yet: a new page is linked straight to its own
     // name and never has a temporary one, and what would gain one is locked and marked first
     // (`PutInPlace`).
-    Fd = kind == TTemporaryKind::NamelessWherePossible ? OpenNameless(Folder.Descriptor()) : -1;
-    const bool nameless = Fd >= 0;
-    if (!nameless && kind == TTemporaryKind::NamelessWherePossible && errno != 0) {
-        Fail("cannot create a temporary file", errno);
-        return;
+    if (kind == TTemporaryKind::NamelessWherePossible) {
+        Fd = OpenNameless(Folder.Descriptor());
+        if (Fd < 0 && errno != 0) {
+            Fail("cannot create a temporary file", errno);
+            return;
+        }
     }
+    const bool nameless = Fd >= 0;
     // Where files cannot be nameless: an exclusive new name, never an existing file or link.
     // Unlike mkstemp's 0600 it asks for 0666, so that the umask gives the new page the
     // permissions of any other file the user creates.

@@ -101,7 +101,11 @@ TNativeFile CreateTemporaryIn(const std::string& folder, std::string& path, int&
 
 } // namespace
 
-void TAtomicFile::CreateTemporary(TTemporaryKind) {
+void TAtomicFile::CreateTemporary(TTemporaryKind, const std::vector<const std::string*>& inputs) {
+    if (SameFileAsAny(TargetPath, inputs)) {
+        Fail(TargetIsAnInput, 0);
+        return;
+    }
     WIN32_FILE_ATTRIBUTE_DATA info{};
     const bool exists =
         ::GetFileAttributesExW(WidePath(TargetPath).c_str(), GetFileExInfoStandard, &info) != 0;
