@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include "AppTestSupport.h"
@@ -17,6 +19,7 @@
 #include "MessageBox.h"
 #include "TrdBuilder.h"
 #include "Win32Controls.h"
+#include "WindowTitle.h"
 #include <parsetta/WideText.h>
 
 namespace {
@@ -35,6 +38,119 @@ void MouseClick(HWND control, POINT down, POINT up) {
 void KeyPress(HWND control, WPARAM key) {
     ::SendMessageW(control, WM_KEYDOWN, key, 1);
     ::SendMessageW(control, WM_KEYUP, key, 0xC0000001);
+}
+
+// The place of `control` inside its window's inner area.
+RECT PlaceOf(HWND control) {
+    RECT area;
+    ::GetWindowRect(control, &area);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
+std::string HintOf(TForm1& window, HWND control) {
+    wchar_t text[256] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = window.Form.Native()->Handle;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    ::SendMessageW(window.Form.Native()->Tooltips, TTM_GETTEXTW, std::size(text),
+                   reinterpret_cast<LPARAM>(&tool));
+    return parsetta::Utf8Text(text);
+}
+
+int FontHeightOf(HFONT font) {
+    LOGFONTW description{};
+    ::GetObjectW(font, sizeof(description), &description);
+    return -description.lfHeight;
+}
+
+TEST(Win32Binding, ControlsHaveTheirNamesTextsPlacesFontsAndHints) {
+    TWorkingDir cwd;
+    TBoxAnswers boxes;
+    TForm1 window;
+    const HWND form = window.Form.Native()->Handle;
+    RECT inner;
+    ::GetClientRect(form, &inner);
+    EXPECT_EQ(inner.right, 200);
+    EXPECT_EQ(inner.bottom, 274);
+    EXPECT_EQ(window.Form.Caption(), WindowTitle(PARSETTA_VERSION));
+
+    struct TCase {
+        const TNativeControl* Control;
+        const char* Name;
+        RECT Place; // labels size themselves: only their position counts
+        const char* Text;
+        const char* Hint;
+        int FontHeight;
+    };
+    const TCase cases[] = {
+        {window.Label1.Native(), "Label1", {16, 16, 0, 0}, "TRD-file to convert ", "", 11},
+        {window.edTRD.Native(), "edTRD", {14, 32, 159, 53}, "TRD-path", "", 11},
+        {window.SpeedButton1.Native(), "SpeedButton1", {158, 32, 181, 54}, "", "", 11},
+        {window.Label2.Native(), "Label2", {16, 64, 0, 0}, "HTML template", "", 11},
+        {window.edHTML.Native(), "edHTML", {14, 80, 159, 101}, "HTML-path", "", 11},
+        {window.SpeedButton2.Native(), "SpeedButton2", {158, 80, 181, 102}, "", "", 11},
+        {window.CheckBox1.Native(),
+         "CheckBox1",
+         {14, 107, 153, 121},
+         "Insert paragraph number",
+         "",
+         11},
+        {window.CheckBox2.Native(),
+         "CheckBox2",
+         {14, 124, 145, 138},
+         "Use Farsi YEH",
+         "Covert YEH to Unicode char 06CC",
+         11},
+        {window.CheckBox3.Native(), "CheckBox3", {14, 140, 137, 157}, "Ignore font size", "", 11},
+        {window.Label3.Native(), "Label3", {15, 160, 0, 0}, "Press Go! to convert", "", 12},
+        {window.Panel1.Native(),
+         "Panel1",
+         {17, 201, 181, 222},
+         "www.kestrand.com",
+         "Click to visit Kestrand's site",
+         15},
+        {window.GoButton.Native(), "GoButton", {63, 230, 138, 256}, "Go!", "Press to convert", 11},
+    };
+    // Stretching the window leaves every control where it was.
+    ::SetWindowPos(form, nullptr, 0, 0, 400, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const TCase& c : cases) {
+        const RECT place = PlaceOf(c.Control->Handle);
+        EXPECT_EQ(c.Control->Name, c.Name);
+        EXPECT_EQ(place.left, c.Place.left) << c.Name;
+        EXPECT_EQ(place.top, c.Place.top) << c.Name;
+        if (c.Place.right != 0) {
+            // A check box as wide as designed, or wider when this system's face needs it.
+            EXPECT_GE(place.right, c.Place.right) << c.Name;
+            EXPECT_EQ(place.bottom, c.Place.bottom) << c.Name;
+        }
+        if (dynamic_cast<const TNativeCheckBox*>(c.Control) == nullptr) {
+            EXPECT_TRUE(c.Place.right == 0 || place.right == c.Place.right) << c.Name;
+        }
+        EXPECT_EQ(parsetta::Utf8Text(c.Control->Text()), c.Text) << c.Name;
+        EXPECT_EQ(HintOf(window, c.Control->Handle), c.Hint) << c.Name;
+        EXPECT_EQ(FontHeightOf(c.Control->Font), c.FontHeight) << c.Name;
+    }
+    EXPECT_EQ(EditColour(window.edTRD), "system");
+    EXPECT_EQ(EditColour(window.edHTML), "system");
+}
+
+// Tab visits the controls that take the focus in their order; the folder buttons and the panel
+// are not among them.
+TEST(Win32Binding, TabVisitsTheControlsInTheirOrder) {
+    TWorkingDir cwd;
+    TBoxAnswers boxes;
+    TForm1 window;
+    const HWND form = window.Form.Native()->Handle;
+    const HWND order[] = {window.edTRD.Native()->Handle,     window.edHTML.Native()->Handle,
+                          window.GoButton.Native()->Handle,  window.CheckBox2.Native()->Handle,
+                          window.CheckBox3.Native()->Handle, window.CheckBox1.Native()->Handle,
+                          window.edTRD.Native()->Handle};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        EXPECT_EQ(::GetNextDlgTabItem(form, order[i - 1], FALSE), order[i]) << "stop " << i;
+    }
 }
 
 // A click on Go! converts; so does Space on the focused button.
