@@ -275,9 +275,6 @@ TNativeForm::~TNativeForm() {
     if (Handle != nullptr) {
         ::DestroyWindow(Handle);
     }
-    if (Font != nullptr) {
-        ::DeleteObject(Font);
-    }
 }
 
 void TNativeForm::AddHint(HWND control, const std::string& hint) {
@@ -309,7 +306,6 @@ TForm::TForm(const TFormDesign& design) : Window(std::make_unique<TNativeForm>(*
         throw std::runtime_error("cannot make the window");
     }
     ::SetWindowLongPtrW(Window->Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Window.get()));
-    Window->Font = DesignFont(design.FontHeight);
 }
 
 TForm::~TForm() = default;
