@@ -1,6 +1,6 @@
 // What trd2html asks of the system it runs on, each system's own (posix/, windows/): its
-// arguments as UTF-8, standard output that passes bytes as they are, a reader that went away
-// reported as a failed write, and whether a stream is a terminal.
+// arguments as UTF-8, standard output that passes a page's bytes as they are, a reader that went
+// away reported as a failed write, and whether a stream is a terminal.
 #pragma once
 
 #include <cstdio>
@@ -9,6 +9,11 @@
 
 // Readies the process and gives its arguments (the program's name first) in UTF-8.
 std::vector<std::string> StartProcess(int argc, char** argv);
+
+// Makes standard output pass bytes as they are, for a page written there (`-o -`). Until then it
+// is text, as standard error always is: on Windows each line end of --help, --version and the
+// messages becomes CR LF there, as the system's own programs write them.
+void PassBytesThroughStandardOutput();
 
 // True when `stream` is a terminal (a console on Windows).
 bool IsTerminal(std::FILE* stream);

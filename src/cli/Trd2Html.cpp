@@ -81,6 +81,9 @@ TExitStatus RunTrd2Html(const TCliOptions& options) {
         ReportUnmadeFolder(problem);
     }
 
+    if (options.ToStandardOutput()) {
+        PassBytesThroughStandardOutput();
+    }
     const std::vector<parsetta::TDocumentTask>& tasks = plan.Tasks;
     const bool drawBar = !options.Quiet && tasks.size() > 1 && IsTerminal(stderr);
     TProgressReport report(stderr, tasks.size(), drawBar, !options.Quiet);

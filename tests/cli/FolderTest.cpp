@@ -172,6 +172,43 @@ TEST(Trd2HtmlFolder, DocumentsAndFoldersMixWithTheCollisionRuleKept) {
     EXPECT_EQ(ReadFileBytes(dir.Path("out/sub/letter.html")), EngineOutput(deeper, page, {}));
 }
 
+// Thousands of arguments, which are looked at by several threads at once, with folders among
+// them early, in the middle and last: each stands where it was named, as the collision rule
+// and the order of the lines show.
+TEST(Trd2HtmlFolder, FoldersAmongThousandsOfDocumentsKeepTheirPlaces) {
+    TTempDir dir;
+    const std::string document = MakeDocument(1);
+    WriteTree(dir, {{"y/first.trd", document},
+                    {"archive/letter.trd", document},
+                    {"x/letter.trd", document},
+                    {"late/first.trd", document}});
+    fs::create_directory(dir.Path("empty"));
+    std::vector<std::string> args = {"-q", "-j", "4", "-d", "out"};
+    const std::map<std::size_t, std::string> placed = {{3, "y/first.trd"},
+                                                       {100, "archive"},
+                                                       {700, "x/letter.trd"},
+                                                       {900, "empty"},
+                                                       {1199, "late"}};
+    for (std::size_t i = 0; i < 1200; ++i) {
+        if (const auto named = placed.find(i); named != placed.end()) {
+            args.push_back(named->second);
+        } else {
+            args.push_back("doc" + std::to_string(i) + ".trd");
+            dir.Write(args.back(), document);
+        }
+    }
+
+    const TProcessResult run = RunTrd2Html(args, dir.Path(""));
+
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Err, "trd2html: empty: no .trd documents in this folder\n"
+                       "trd2html: x/letter.trd: out/letter.html is already the output of "
+                       "archive/letter.trd\n"
+                       "trd2html: late/first.trd: out/first.html is already the output of "
+                       "y/first.trd\n");
+    EXPECT_EQ(FilesBelow(dir.Path("out")).size(), 1197u);
+}
+
 // A folder that cannot be read is named and the rest of the tree is converted; named itself,
 // it gives that line alone.
 TEST(Trd2HtmlFolder, UnreadableFolderIsNamedAndTheRestConverted) {

@@ -50,6 +50,17 @@ TEST_P(output_replacing_an_input, is_refused_before_anything_is_written) {
 INSTANTIATE_TEST_SUITE_P(, output_replacing_an_input, testing::ValuesIn(InputsAsOutputs),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The refusal comes before anything else about the output: in a folder where its user may make
+// no file (the fixture's folder is root's), the page could not be created, yet the output that
+// is the document is refused for what it is.
+TEST(output_replacing_the_document, is_refused_as_such_where_no_page_could_be_made) {
+    const TFaultFolder folder;
+    const TProgramResult cli = RunProgram({Trd2Html, "-q", "-o", folder.DocPath, folder.DocPath},
+                                          TChildLimits::AsNobody());
+    ExpectDocumentFailed(cli, folder.DocPath, Status::ReplacesInput);
+    folder.ExpectUntouched();
+}
+
 // A document whose own name ends in ".html" would become its own output.
 TEST(default_output_name, would_replace_the_document_itself) {
     const TFaultFolder folder;

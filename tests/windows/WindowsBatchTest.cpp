@@ -1,5 +1,6 @@
 // The batch on Windows, under Wine: a tree with Persian names and one deeper than MAX_PATH
-// walked and mirrored, and two outputs that differ only in letter case taken as one file.
+// walked and mirrored, and two outputs that differ only in letter case taken as one file (Wine's
+// folders, like NTFS's, take one case for the other).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,17 +80,44 @@ TEST(WindowsBatch, APersianTreeAndADeepOneAreWalkedAndMirrored) {
     }
 }
 
+// As two identical names are: the second document is refused, and the first one's page is
+// written, whether the names differ in the file's name or in a folder of the mirrored trees.
 TEST(WindowsBatch, OutputsThatDifferOnlyInCaseAreOneFile) {
-    const TTempDir dir;
-    MakeDocument(dir, "one/letter.trd", "یک");
-    MakeDocument(dir, "two/LETTER.trd", "دو");
-    parsetta::TBatchOptions options;
-    options.OutputDir = dir.Path("html");
-    const parsetta::TBatchPlan plan =
-        parsetta::PlanBatch({dir.Path("one/letter.trd"), dir.Path("two/LETTER.trd")}, options);
-    ASSERT_EQ(plan.Tasks.size(), 2u);
-    EXPECT_TRUE(plan.Tasks[0].ConflictsWith.empty());
-    EXPECT_EQ(plan.Tasks[1].ConflictsWith, plan.Tasks[0].Document);
+    const struct {
+        const char* Name;
+        std::vector<std::string> Documents;
+        std::vector<std::string> Arguments;
+        const char* FirstPage;
+    } cases[] = {
+        {"the file's name",
+         {"one/letter.trd", "two/LETTER.trd"},
+         {"one/letter.trd", "two/LETTER.trd"},
+         "html/letter.html"},
+        {"a folder of the trees",
+         {"one/Letters/a.trd", "two/letters/a.trd"},
+         {"one", "two"},
+         "html/Letters/a.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TTempDir dir;
+        MakeDocument(dir, c.Documents[0], "یک");
+        MakeDocument(dir, c.Documents[1], "دو");
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.Arguments) {
+            arguments.push_back(dir.Path(argument));
+        }
+        parsetta::TBatchOptions options;
+        options.OutputDir = dir.Path("html");
+        const parsetta::TBatchPlan plan = parsetta::PlanBatch(arguments, options);
+        ASSERT_EQ(plan.Tasks.size(), 2u);
+        EXPECT_TRUE(plan.Tasks[0].ConflictsWith.empty());
+        EXPECT_EQ(plan.Tasks[1].ConflictsWith, plan.Tasks[0].Document);
+        const std::vector<parsetta::TDocumentResult> results = RunPlanned(plan, options);
+        EXPECT_TRUE(results[0].Converted());
+        EXPECT_FALSE(results[1].Converted());
+        EXPECT_EQ(ReadFileBytes(dir.Path(c.FirstPage)), PageOf(Letter("یک")));
+    }
 }
 
 } // namespace

@@ -10,6 +10,9 @@ std::vector<std::string> StartProcess(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
 
+// POSIX streams pass bytes as they are.
+void PassBytesThroughStandardOutput() {}
+
 bool IsTerminal(std::FILE* stream) {
     return ::isatty(::fileno(stream)) == 1;
 }

@@ -1,32 +1,17 @@
 #include "ProcessStart.h"
 
-#include <parsetta/Utf8Path.h>
-
-#include <filesystem>
+#include "Utf8Arguments.h"
 
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
-#include <shellapi.h>
-
-// The narrow `argv` is in the ANSI code page, which has no Persian letters ("????"): the
-// arguments are taken from the wide command line instead.
 std::vector<std::string> StartProcess(int argc, char** argv) {
-    // A page written to standard output keeps its CR LF pairs and its bytes as they are.
+    return Utf8Arguments(argc, argv);
+}
+
+// A page keeps its CR LF pairs and its bytes as they are.
+void PassBytesThroughStandardOutput() {
     ::_setmode(::_fileno(stdout), _O_BINARY);
-    int count = 0;
-    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    if (wide == nullptr) {
-        return std::vector<std::string>(argv, argv + argc);
-    }
-    std::vector<std::string> arguments;
-    arguments.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        arguments.push_back(parsetta::Utf8String(std::filesystem::path(wide[i])));
-    }
-    ::LocalFree(wide);
-    return arguments;
 }
 
 bool IsTerminal(std::FILE* stream) {

@@ -89,12 +89,12 @@ TGroupLimits GroupLimitsFor(std::size_t workerCount) {
     return limits;
 }
 
-// The pages a group on a file system in memory holds at least before it goes to a committer
-// that waits for work, ahead of its limits: the committer then puts pages in place while the
-// workers convert instead of after they are done (the folder takes one name at a time), and a
-// few pages still share one commit. On a disk the groups wait for their limits: there each
-// commit costs a flush.
-constexpr std::size_t EarlyGroupPages = 8;
+// The pages of a group on a file system held in memory only (tmpfs, ramfs) that its worker
+// commits itself: such a commit waits for no disk, and one committer for every worker was what
+// the workers waited for (it put each page in place alone while they converted). A few pages
+// still share one commit. On a disk the groups go to the committer at their limits: there each
+// commit costs a flush, which no worker should wait for.
+constexpr std::size_t InMemoryGroupPages = 8;
 
 // The pages of one worker's group and the tasks they belong to, in the order they were added.
 struct TWorkerGroup {
@@ -132,7 +132,6 @@ public:
             std::unique_ptr<TWorkerGroup> group;
             {
                 std::unique_lock lock(QueueMutex);
-                CommitterIdle.store(Waiting.empty(), std::memory_order_relaxed);
                 QueueChanged.wait(lock, [this] { return !Waiting.empty() || Closed; });
                 if (Waiting.empty()) {
                     return;
@@ -177,10 +176,10 @@ private:
             return;
         }
         group->TaskIndexes.push_back(taskIndex);
-        const bool early = group->TaskIndexes.size() >= EarlyGroupPages &&
-                           CommitterIdle.load(std::memory_order_relaxed) &&
-                           group->Pages.FlushCostsNothing();
-        if (early || group->Pages.Full()) {
+        if (group->TaskIndexes.size() >= InMemoryGroupPages && group->Pages.FlushCostsNothing()) {
+            CommitGroup(*group);
+            group = std::make_unique<TWorkerGroup>(GroupLimits);
+        } else if (group->Pages.Full()) {
             HandOver(std::move(group));
             group = std::make_unique<TWorkerGroup>(GroupLimits);
         }
@@ -200,7 +199,6 @@ private:
             std::unique_lock lock(QueueMutex);
             QueueChanged.wait(lock, [this] { return Waiting.size() < MaxWaitingGroups; });
             Waiting.push_back(std::move(group));
-            CommitterIdle.store(false, std::memory_order_relaxed);
         }
         QueueChanged.notify_all();
     }
@@ -249,8 +247,6 @@ private:
     std::condition_variable QueueChanged;
     std::deque<std::unique_ptr<TWorkerGroup>> Waiting;
     bool Closed = false;
-    // The committer waits with no group to commit.
-    std::atomic<bool> CommitterIdle{false};
 };
 
 // The folders that receive pages, each once.

@@ -6,10 +6,12 @@
 
 #include "WalkedFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 namespace parsetta::batch {
 namespace {
@@ -71,12 +73,47 @@ void WalkTree(const std::string& root, TDocumentList& found) {
     }
 }
 
+// Arguments looked at by one thread at least, and the threads at most.
+constexpr std::size_t ArgumentsPerThread = 256;
+constexpr std::size_t LookingThreads = 8;
+
+// Which of `arguments` name folders (`IsFolderArgument`). Thousands of documents named one by
+// one (a shell's wildcard) are looked at by a few threads at once: one at a time, their look-ups
+// were a third of a batch's planning, before any document is converted.
+std::vector<char> FolderArguments(const std::vector<std::string>& arguments) {
+    std::vector<char> isFolder(arguments.size());
+    const auto lookAt = [&arguments, &isFolder](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            isFolder[i] = IsFolderArgument(arguments[i]) ? 1 : 0;
+        }
+    };
+    const std::size_t parts =
+        std::clamp<std::size_t>(arguments.size() / ArgumentsPerThread, 1, LookingThreads);
+    const std::size_t partSize = (arguments.size() + parts - 1) / parts;
+    std::size_t next = 0;
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            helpers.reserve(parts - 1);
+            for (; helpers.size() + 1 < parts; next += partSize) {
+                helpers.emplace_back(lookAt, next, next + partSize);
+            }
+        } catch (...) {
+            // Whatever stops a thread from starting leaves the rest to this one.
+        }
+        lookAt(next, arguments.size());
+    }
+    return isFolder;
+}
+
 } // namespace
 
 TDocumentList FindDocuments(const std::vector<std::string>& arguments) {
     TDocumentList found;
-    for (const std::string& argument : arguments) {
-        if (!IsFolderArgument(argument)) {
+    const std::vector<char> isFolder = FolderArguments(arguments);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!isFolder[i]) {
             found.Documents.push_back({argument, {}, std::string::npos});
             continue;
         }

@@ -22,9 +22,21 @@ struct TInputs {
     std::string_view TemplateText;
 };
 
+// The files that the job's output must not be: the document, and the template file where the
+// format takes one (a template read beforehand is still the file it was read from).
+std::vector<const std::string*> InputFilesOf(const TFileJob& job, const TConvertOptions& options) {
+    std::vector<const std::string*> files{&job.Document};
+    if (FormatInfo(options.Format).TakesTemplate && !job.Template.empty()) {
+        files.push_back(&job.Template);
+    }
+    return files;
+}
+
 // Reads the document and the template; `problem` is what ends the job before any output.
-std::optional<TOutcome> ReadInputs(const TFileJob& job, const TConvertOptions& options, bool toFile,
-                                   TInputs& inputs) {
+// `refuseInputAsOutput`: the output is refused here when it is an input (a page tells that
+// itself, from its own look-up of its target).
+std::optional<TOutcome> ReadInputs(const TFileJob& job, const TConvertOptions& options,
+                                   bool refuseInputAsOutput, TInputs& inputs) {
     inputs.Document = files::ReadWholeFile(job.Document, MaxDocumentSize, job.DocumentTreeRoot);
     if (!inputs.Document.Opened) {
         return TOutcome::TrdOpenFailed;
@@ -37,10 +49,7 @@ std::optional<TOutcome> ReadInputs(const TFileJob& job, const TConvertOptions& o
     }
     const bool takesTemplate = FormatInfo(options.Format).TakesTemplate;
     const bool readsTemplate = takesTemplate && !job.TemplateText;
-    // A template read beforehand is still the file it was read from.
-    if (toFile &&
-        (files::SameFile(job.Output, job.Document) ||
-         (takesTemplate && !job.Template.empty() && files::SameFile(job.Output, job.Template)))) {
+    if (refuseInputAsOutput && files::SameFileAsAny(job.Output, InputFilesOf(job, options))) {
         return TOutcome::ReplacesInput;
     }
     if (job.TemplateText) {
@@ -125,21 +134,29 @@ namespace {
 template <class TOutput>
 std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& options,
                                     TFileResult& result) {
+    constexpr bool isPage = std::is_same_v<TOutput, TAtomicFile>;
     TInputs inputs;
-    if (const std::optional<TOutcome> problem = ReadInputs(job, options, true, inputs)) {
+    if (const std::optional<TOutcome> problem = ReadInputs(job, options, !isPage, inputs)) {
         FailInput(result, *problem, inputs.Document);
         return nullptr;
     }
     NoteDocumentBytes(result, inputs.Document);
     const bool templateMissing = TemplateMissing(job, options, inputs);
     std::unique_ptr<TOutput> output;
-    if constexpr (std::is_same_v<TOutput, TAtomicFile>) {
+    if constexpr (isPage) {
         if (job.MakeOutputFolder && !templateMissing) {
             // One that cannot be made fails the page's creation, which says why.
             std::error_code ignored;
             std::filesystem::create_directories(Utf8Path(FolderOf(job.Output)), ignored);
         }
-        output = std::make_unique<TAtomicFile>(job.Output, job.OutputTreeRoot);
+        output = std::make_unique<TAtomicFile>(job.Output, job.OutputTreeRoot,
+                                               TTemporaryKind::NamelessWherePossible,
+                                               InputFilesOf(job, options));
+        // Refused before anything else, as the document's own problem.
+        if (!output->IsOpen() && output->Failure().Step == TargetIsAnInput) {
+            FailInput(result, TOutcome::ReplacesInput, inputs.Document);
+            return nullptr;
+        }
     } else {
         output = std::make_unique<TOutput>(job.Output);
     }

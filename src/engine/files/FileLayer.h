@@ -1,15 +1,17 @@
 // The conversion job's file operations: reading whole files (ReadFile.cpp), replacing a file
 // atomically (AtomicFile.cpp), writing into a device or a named pipe (DeviceOutput.cpp),
 // entering the folders of a tree (Folder.cpp), and flushing to the disk (Flush.cpp). One
-// interface; the build takes each system's implementation from its own folder (posix/), with
-// the handles it holds (NativeFile.h).
+// interface; what every system does alike lives once beside this header, and the build takes
+// each system's own part from its folder (posix/, windows/), with the handles it holds
+// (NativeFile.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <parsetta/Files.h>
 
@@ -31,6 +33,12 @@ inline constexpr char CannotRead[] = "cannot read";
 std::string FolderOf(const std::string& path);
 // The part of `path` after its folder.
 std::string NameOf(const std::string& path);
+
+// Closes a file or folder that this layer opened.
+void CloseFile(TNativeFile file);
+// The identity of the open file `file`: the volume that holds it and its index there. False
+// when the system cannot give it.
+bool IdentityOf(TNativeFile file, TVolumeId& volume, TFileIndex& index);
 
 // The folder part of `path`, opened for names to be looked up and created in it. The
 // first `treeRoot` bytes of `path` name a folder given by the user, opened as it is named (links
@@ -89,6 +97,14 @@ TFileRead ReadWholeFile(const std::string& path, std::int64_t sizeLimit,
 
 // True when both paths name one existing file (through links too).
 bool SameFile(const std::string& a, const std::string& b);
+// True when `path` names the same existing file as one of `files` (`SameFile`).
+inline bool SameFileAsAny(const std::string& path, const std::vector<const std::string*>& files) {
+    return std::any_of(files.begin(), files.end(),
+                       [&path](const std::string* file) { return SameFile(path, *file); });
+}
+
+// The step of a page refused because its target is one of the job's inputs.
+inline constexpr char TargetIsAnInput[] = "the target is an input";
 
 // Writes all of `bytes` to `fd`, however many writes it takes; a failure ("cannot write") when
 // the system refused them, none (no step) otherwise.
@@ -112,10 +128,13 @@ enum class TTemporaryKind { NamelessWherePossible, Named };
 class TAtomicFile {
 public:
     // Refuses (IsOpen false) a target that exists and is not a regular file or a link to one.
+    // Before anything else it refuses (`TargetIsAnInput`) a target that is one of `inputs`
+    // (`SameFileAsAny`), told where it can be from the target's own look-up in its folder.
     // Every step happens in the target's folder as it was opened (`treeRoot` as for
     // `OpenFolderOf`), which must still be in its place when the page is put there.
     explicit TAtomicFile(std::string target, std::size_t treeRoot = std::string::npos,
-                         TTemporaryKind kind = TTemporaryKind::NamelessWherePossible);
+                         TTemporaryKind kind = TTemporaryKind::NamelessWherePossible,
+                         const std::vector<const std::string*>& inputs = {});
     ~TAtomicFile();
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
@@ -143,16 +162,15 @@ public:
 
 private:
     bool Fail(const char* step, int error);
-    bool CreateNameless();
-    bool CreateNamed();
-    // `TempPath`'s name in `Folder`.
-    const char* TempName() const;
-    bool GiveName();
-    void LockAndMark();
-    // Tries fresh temporary names in the target's folder, each registered for the signal handler
-    // first, until `create` makes a file under `TempPath` (it fails with EEXIST while the name is
-    // taken). Otherwise false, with the failure recorded as `step`.
-    bool UnderFreshName(const char* step, const std::function<bool()>& create);
+    // Each system's own steps (posix/AtomicFile.cpp, windows/AtomicFile.cpp).
+    // Makes the temporary file for a target whose folder is open and whose name is not empty,
+    // or records why it cannot; refuses first a target that is one of `inputs`.
+    void CreateTemporary(TTemporaryKind kind, const std::vector<const std::string*>& inputs);
+    // Lets the file's latest `count` bytes start on their way to the disk, where that helps.
+    void StartWriteBack(std::size_t count);
+    // The flushed file put in place, its folder checked to be still in place.
+    bool PutInPlace();
+    // Removes the temporary file and closes it.
     void Discard();
 
     std::string TargetPath;
@@ -161,13 +179,11 @@ private:
     std::string TargetName;
     // Empty while the file is nameless.
     std::string TempPath;
-    // The slot that lets a signal handler remove `TempPath`; -1 when none.
-    int TempSlot = -1;
     TNativeFile Fd = NoFile;
+    // What the system keeps of the temporary file besides its handle (NativeFile.h).
+    TTemporaryTrace Trace;
     TVolumeId VolumeId{};
     bool TargetExisted = false;
-    // Carries the mark of our temporary pages.
-    bool Marked = false;
     std::uint64_t Written = 0;
     TFailure LastFailure;
 };

@@ -1,12 +1,15 @@
-// A page written beside its target and put in place only when complete.
+// A page written beside its target and put in place only when complete: nameless until then
+// where the file system allows, otherwise under a fresh name that is locked and marked.
 #include "FileLayer.h"
 
 #include "TemporaryMarks.h"
 #include "TemporaryNames.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,20 +25,31 @@ void LockExclusively(int fd) {
     }
 }
 
-// Gives the nameless file `fd` the name `name` in the folder `folderFd`. Through /proc where it
-// is mounted; otherwise AT_EMPTY_PATH, which needs the privilege to open files by descriptor.
-bool LinkNameless(int fd, int folderFd, const char* name) {
-    char procPath[64];
-    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, procPath, folderFd, name, AT_SYMLINK_FOLLOW) == 0) {
-        return true;
-    }
 #ifdef AT_EMPTY_PATH
-    if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
-        return ::linkat(fd, "", folderFd, name, AT_EMPTY_PATH) == 0;
+// Set once linking by descriptor was refused for want of the privilege it needs (the system
+// says ENOENT then); from then on every link goes through /proc.
+std::atomic<bool> LinkByDescriptorRefused{false};
+#endif
+
+// Gives the nameless file `fd` the name `name` in the folder `folderFd`. By descriptor
+// (AT_EMPTY_PATH) where the process has the privilege to open files by descriptor: a link
+// through /proc makes and drops proc's entries for the descriptor each time, which made it the
+// dearest step of putting a batch's pages in place on a tmpfs. Otherwise through /proc.
+bool LinkNameless(int fd, int folderFd, const char* name) {
+#ifdef AT_EMPTY_PATH
+    if (!LinkByDescriptorRefused.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", folderFd, name, AT_EMPTY_PATH) == 0) {
+            return true;
+        }
+        if (errno != ENOENT) {
+            return false;
+        }
+        LinkByDescriptorRefused.store(true, std::memory_order_relaxed);
     }
 #endif
-    return false;
+    char procPath[64];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, procPath, folderFd, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
 // True when a nameless file can be given a name later: through /proc, or by descriptor with
@@ -43,6 +57,71 @@ bool LinkNameless(int fd, int folderFd, const char* name) {
 bool CanNameNamelessFiles() {
     static const bool can = ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0;
     return can;
+}
+
+// A nameless file in `folder`: a killed process leaves nothing. -1 with errno set when it
+// cannot be made, errno 0 when this file system makes no nameless files.
+int OpenNameless([[maybe_unused]] int folder) {
+#ifdef O_TMPFILE
+    if (CanNameNamelessFiles()) {
+        const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+            return fd;
+        }
+    }
+#endif
+    errno = 0;
+    return -1;
+}
+
+// Locked before it is marked: a cleaner of leftovers never finds it marked and free.
+void LockAndMark(int fd, TTemporaryTrace& trace) {
+    LockExclusively(fd);
+    MarkTemporary(fd);
+    trace.Marked = true;
+}
+
+// The name of `path` in its folder.
+const char* NameInFolder(const std::string& path) {
+    return path.c_str() + FolderOf(path).size();
+}
+
+// Tries fresh temporary names in `folder`, each registered for the signal handler first (its
+// slot in `trace`), until `create` makes a file under `path` (it fails with EEXIST while the
+// name is taken). Otherwise the error, with `path` empty.
+int UnderFreshName(const std::string& folder, std::string& path, TTemporaryTrace& trace,
+                   const std::function<bool()>& create) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = NewTemporaryPath(folder);
+        trace.Slot = RegisterTemporary(path);
+        if (trace.Slot == Stopping) {
+            path.clear();
+            return EINTR;
+        }
+        if (create()) {
+            return 0;
+        }
+        const int error = errno;
+        UnregisterTemporary(trace.Slot);
+        trace.Slot = -1;
+        path.clear();
+        if (error != EEXIST) {
+            return error;
+        }
+    }
+    return EEXIST;
+}
+
+// True when the file `found` is one of `files` (through links too).
+bool IsOneOf(const struct stat& found, const std::vector<const std::string*>& files) {
+    for (const std::string* file : files) {
+        struct stat info {};
+        if (::stat(file->c_str(), &info) == 0 && info.st_dev == found.st_dev &&
+            info.st_ino == found.st_ino) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A page that replaces another keeps its owner and group as far as this process may give them,
@@ -63,43 +142,51 @@ bool KeepOwner(int fd, const struct stat& earlier, const struct stat& created) {
            ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) == 0 || mayNot();
 }
 
-// The name of `target` in its folder; a target named as a folder ("out/") is that folder.
-std::string TargetNameOf(const std::string& target) {
-    std::string name = NameOf(target);
-    return name.empty() ? std::string(1, '.') : name;
-}
-
 } // namespace
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-TAtomicFile::TAtomicFile(std::string target, std::size_t treeRoot, TTemporaryKind kind)
-    : TargetPath(std::move(target)), Folder(TargetPath, treeRoot),
-      TargetName(TargetNameOf(TargetPath)) {
-    if (TargetPath.empty()) {
-        Fail("no output named", 0);
-        return;
-    }
-    if (!Folder.IsOpen()) {
-        // The folder's own failure, as creating a file in it would have given it.
-        const TFailure& failure = Folder.Failure();
-        Fail(failure.Step == FolderNowALink ? failure.Step : "cannot create a temporary file",
-             failure.Error);
-        return;
-    }
+void TAtomicFile::CreateTemporary(TTemporaryKind kind,
+                                  const std::vector<const std::string*>& inputs) {
+    // The one look-up of the target's name: on a file system that keeps no record of absent
+    // names (tmpfs), each look-up of a new page's name waits for the folder's lock.
     struct stat info {};
     const bool exists = ::fstatat(Folder.Descriptor(), TargetName.c_str(), &info, 0) == 0;
+    if (exists && IsOneOf(info, inputs)) {
+        Fail(TargetIsAnInput, 0);
+        return;
+    }
     // A folder, device, pipe or socket is never replaced by a page.
     if (exists && !S_ISREG(info.st_mode)) {
         Fail("not a regular file", 0);
         return;
     }
-    const bool nameless = kind == TTemporaryKind::NamelessWherePossible && CreateNameless();
-    if (!nameless && (LastFailure.Step != nullptr || !CreateNamed())) {
-        return;
+    // A nameless file is neither locked nor marked yet: a new page is linked straight to its own
+    // name and never has a temporary one, and what would gain one is locked and marked first
+    // (`PutInPlace`).
+    if (kind == TTemporaryKind::NamelessWherePossible) {
+        Fd = OpenNameless(Folder.Descriptor());
+        if (Fd < 0 && errno != 0) {
+            Fail("cannot create a temporary file", errno);
+            return;
+        }
+    }
+    const bool nameless = Fd >= 0;
+    // Where files cannot be nameless: an exclusive new name, never an existing file or link.
+    // Unlike mkstemp's 0600 it asks for 0666, so that the umask gives the new page the
+    // permissions of any other file the user creates.
+    if (!nameless) {
+        const int error = UnderFreshName(FolderOf(TargetPath), TempPath, Trace, [this] {
+            Fd = ::openat(Folder.Descriptor(), NameInFolder(TempPath),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (Fd < 0) {
+                return false;
+            }
+            LockAndMark(Fd, Trace);
+            return true;
+        });
+        if (error != 0) {
+            Fail("cannot create a temporary file", error);
+            return;
+        }
     }
     // A named temporary is removed from its folder when it fails; a nameless one needs the
     // folder again only when it is put in place.
@@ -127,96 +214,14 @@ TAtomicFile::TAtomicFile(std::string target, std::size_t treeRoot, TTemporaryKin
     }
 }
 
-TAtomicFile::~TAtomicFile() {
-    Discard();
-}
-
-bool TAtomicFile::Fail(const char* step, int error) {
-    LastFailure = {step, error};
-    return false;
-}
-
-// Nameless until complete: a killed process leaves nothing. False with no failure recorded
-// when this file system cannot make nameless files.
-bool TAtomicFile::CreateNameless() {
-#ifdef O_TMPFILE
-    if (!CanNameNamelessFiles()) {
-        return false;
-    }
-    // Neither locked nor marked yet: a new page is linked straight to its own name and never
-    // has a temporary one, and what would gain one is locked and marked first (`GiveName`).
-    Fd = ::openat(Folder.Descriptor(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (Fd >= 0) {
-        return true;
-    }
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        return Fail("cannot create a temporary file", errno);
-    }
-#endif
-    return false;
-}
-
-// Where files cannot be nameless: an exclusive new name, never an existing file or link.
-// Unlike mkstemp's 0600 it asks for 0666, so that the umask gives the new page the permissions
-// of any other file the user creates.
-bool TAtomicFile::CreateNamed() {
-    return UnderFreshName("cannot create a temporary file", [this] {
-        Fd = ::openat(Folder.Descriptor(), TempName(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                      0666);
-        if (Fd < 0) {
-            return false;
-        }
-        LockAndMark();
-        return true;
-    });
-}
-
-// Locked before it is marked: a cleaner of leftovers never finds it marked and free.
-void TAtomicFile::LockAndMark() {
-    LockExclusively(Fd);
-    MarkTemporary(Fd);
-    Marked = true;
-}
-
-const char* TAtomicFile::TempName() const {
-    return TempPath.c_str() + FolderOf(TargetPath).size();
-}
-
-bool TAtomicFile::UnderFreshName(const char* step, const std::function<bool()>& create) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        TempPath = NewTemporaryPath(FolderOf(TargetPath));
-        TempSlot = RegisterTemporary(TempPath);
-        if (TempSlot == Stopping) {
-            TempPath.clear();
-            return Fail(step, EINTR);
-        }
-        if (create()) {
-            return true;
-        }
-        const int error = errno;
-        UnregisterTemporary(TempSlot);
-        TempSlot = -1;
-        TempPath.clear();
-        if (error != EEXIST) {
-            return Fail(step, error);
-        }
-    }
-    return Fail(step, EEXIST);
-}
-
-bool TAtomicFile::Write(std::string_view bytes) {
-    if (const TFailure failure = WriteAll(Fd, bytes); failure.Step != nullptr) {
-        return Fail(failure.Step, failure.Error);
-    }
-    Written += bytes.size();
-    // A large output's bytes start on their way to the disk as they come, so that its flush has
-    // little left to wait for; a batch's pages, mostly far smaller, are flushed together by
-    // their group's flush instead. This is advice only: the flush still vouches for every byte.
+// A large output's bytes start on their way to the disk as they come, so that its flush has
+// little left to wait for; a batch's pages, mostly far smaller, are flushed together by their
+// group's flush instead. This is advice only: the flush still vouches for every byte.
+void TAtomicFile::StartWriteBack(std::size_t count) {
     if (Written > WriteBackFrom) {
-        ::sync_file_range(Fd, static_cast<off_t>(Written - bytes.size()),
-                          static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+        ::sync_file_range(Fd, static_cast<off_t>(Written - count), static_cast<off_t>(count),
+                          SYNC_FILE_RANGE_WRITE);
     }
-    return true;
 }
 
 bool TAtomicFile::Flush() {
@@ -228,27 +233,7 @@ bool TAtomicFile::Flush() {
     return true;
 }
 
-// A nameless file gets a fresh temporary name first: link cannot replace an existing name, and
-// rename then replaces the target in one step. A kill between the two leaves the complete page
-// under that name, marked: a later run's clean-up removes it rather than put it in place, for
-// the target may have changed meanwhile.
-bool TAtomicFile::GiveName() {
-    // Marked while it has no name, so that whatever name it gets, it carries the mark.
-    LockAndMark();
-    return UnderFreshName("cannot name the temporary file",
-                          [this] { return LinkNameless(Fd, Folder.Descriptor(), TempName()); });
-}
-
-bool TAtomicFile::Publish() {
-    // A folder of the tree swapped meanwhile gets nothing: neither the folder the name leads to
-    // now, nor the one that was moved away.
-    if (!Folder.StillInPlace()) {
-        const TFailure& moved = Folder.Failure();
-        const bool changed = moved.Step == FolderNowALink || moved.Step == FolderChanged;
-        Fail(changed ? moved.Step : "cannot rename into place", moved.Error);
-        Discard();
-        return false;
-    }
+bool TAtomicFile::PutInPlace() {
     // A new page gets its name directly: link creates it complete, in one step, and never
     // replaces a file that appeared meanwhile (that one is replaced by a rename, below).
     if (TempPath.empty() && !TargetExisted &&
@@ -257,19 +242,32 @@ bool TAtomicFile::Publish() {
         Fd = -1;
         return true;
     }
-    if (TempPath.empty() && !GiveName()) {
-        Discard();
-        return false;
+    // A nameless file gets a fresh temporary name first: link cannot replace an existing name,
+    // and rename then replaces the target in one step. A kill between the two leaves the
+    // complete page under that name, marked (while it has no name, so that whatever name it
+    // gets, it carries the mark): a later run's clean-up removes it rather than put it in
+    // place, for the target may have changed meanwhile.
+    if (TempPath.empty()) {
+        LockAndMark(Fd, Trace);
+        const int error = UnderFreshName(FolderOf(TargetPath), TempPath, Trace, [this] {
+            return LinkNameless(Fd, Folder.Descriptor(), NameInFolder(TempPath));
+        });
+        if (error != 0) {
+            Fail("cannot name the temporary file", error);
+            Discard();
+            return false;
+        }
     }
-    if (::renameat(Folder.Descriptor(), TempName(), Folder.Descriptor(), TargetName.c_str()) != 0) {
+    if (::renameat(Folder.Descriptor(), NameInFolder(TempPath), Folder.Descriptor(),
+                   TargetName.c_str()) != 0) {
         Fail("cannot rename into place", errno);
         Discard();
         return false;
     }
-    UnregisterTemporary(TempSlot);
-    TempSlot = -1;
+    UnregisterTemporary(Trace.Slot);
+    Trace.Slot = -1;
     TempPath.clear();
-    if (Marked) {
+    if (Trace.Marked) {
         UnmarkTemporary(Fd);
     }
     // Closing releases the lock only now that no temporary name is left.
@@ -281,9 +279,9 @@ bool TAtomicFile::Publish() {
 void TAtomicFile::Discard() {
     // The name goes first, while the lock still says that this writer lives.
     if (!TempPath.empty()) {
-        ::unlinkat(Folder.Descriptor(), TempName(), 0);
-        UnregisterTemporary(TempSlot);
-        TempSlot = -1;
+        ::unlinkat(Folder.Descriptor(), NameInFolder(TempPath), 0);
+        UnregisterTemporary(Trace.Slot);
+        Trace.Slot = -1;
         TempPath.clear();
     }
     if (Fd >= 0) {

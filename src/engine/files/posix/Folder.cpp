@@ -25,8 +25,9 @@ TFailure EnterFailure(int parent, const char* name, int error) {
 
 } // namespace
 
-std::string NameOf(const std::string& path) {
-    return path.substr(FolderOf(path).size());
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 int OpenFolderOf(const std::string& path, std::size_t treeRoot, TFailure& failure) {
@@ -58,49 +59,17 @@ int OpenFolderOf(const std::string& path, std::size_t treeRoot, TFailure& failur
     return fd;
 }
 
-TFolder::TFolder(std::string path, std::size_t treeRoot)
-    : Path(std::move(path)), TreeRoot(treeRoot) {
-    Fd = OpenFolderOf(Path, TreeRoot, LastFailure);
+void CloseFile(int fd) {
+    ::close(fd);
+}
+
+bool IdentityOf(int fd, dev_t& volume, ino_t& index) {
     struct stat info {};
-    if (Fd >= 0 && ::fstat(Fd, &info) == 0) {
-        Volume = info.st_dev;
-        Index = info.st_ino;
-    }
-}
-
-TFolder::~TFolder() {
-    Release();
-}
-
-void TFolder::Release() {
-    if (Fd >= 0) {
-        ::close(Fd);
-        Fd = -1;
-    }
-}
-
-bool TFolder::StillInPlace() {
-    TFailure failure;
-    const int now = OpenFolderOf(Path, TreeRoot, failure);
-    if (now < 0) {
-        const bool inTree = TreeRoot < FolderOf(Path).size();
-        LastFailure = !inTree                          ? failure
-                      : failure.Step == FolderNowALink ? failure
-                                                       : TFailure{FolderChanged, 0};
+    if (::fstat(fd, &info) != 0) {
         return false;
     }
-    struct stat found {};
-    // A folder the user named is taken wherever its name leads now.
-    const bool same =
-        TreeRoot >= FolderOf(Path).size() ||
-        (::fstat(now, &found) == 0 && found.st_dev == Volume && found.st_ino == Index);
-    if (!same) {
-        ::close(now);
-        LastFailure = {FolderChanged, 0};
-        return false;
-    }
-    Release();
-    Fd = now;
+    volume = info.st_dev;
+    index = info.st_ino;
     return true;
 }
 

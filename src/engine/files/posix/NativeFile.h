@@ -12,4 +12,12 @@ inline constexpr TNativeFile NoFile = -1;
 using TVolumeId = dev_t;
 using TFileIndex = ino_t;
 
+// What a temporary page keeps besides its descriptor while it has a name: the slot that lets a
+// signal handler remove that name (-1 when none), and whether it carries the mark of our
+// temporary pages.
+struct TTemporaryTrace {
+    int Slot = -1;
+    bool Marked = false;
+};
+
 } // namespace parsetta::files

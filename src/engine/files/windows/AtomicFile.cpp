@@ -68,31 +68,57 @@ bool RenameOver(TNativeFile file, const std::string& temporary, const std::strin
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// An exclusive new file under a fresh name in `folder` (its path in `path`), never an existing
+// file; deleted on close from its first moment. Only this process may open it meanwhile, and
+// only to delete or rename it. `NoFile` with the error and `path` empty when none was made.
+TNativeFile CreateTemporaryIn(const std::string& folder, std::string& path, int& error) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = NewTemporaryPath(folder);
+        const TNativeFile file = Opened(
+            ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE | DELETE | WRITE_DAC,
+                          FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file != NoFile) {
+            if (SetDeleteOnClose(file, true)) {
+                return file;
+            }
+            error = LastErrno();
+            // Not yet delete-on-close: removed by name.
+            ::CloseHandle(file);
+            ::DeleteFileW(WidePath(path).c_str());
+            path.clear();
+            return NoFile;
+        }
+        const DWORD created = ::GetLastError();
+        path.clear();
+        if (created != ERROR_FILE_EXISTS && created != ERROR_ALREADY_EXISTS) {
+            error = ErrnoOf(created);
+            return NoFile;
+        }
+    }
+    error = EEXIST;
+    return NoFile;
+}
+
 } // namespace
 
-TAtomicFile::TAtomicFile(std::string target, std::size_t treeRoot, TTemporaryKind)
-    : TargetPath(std::move(target)), Folder(TargetPath, treeRoot), TargetName(NameOf(TargetPath)) {
-    if (TargetPath.empty()) {
-        Fail("no output named", 0);
-        return;
-    }
-    if (!Folder.IsOpen()) {
-        // The folder's own failure, as creating a file in it would have given it.
-        const TFailure& failure = Folder.Failure();
-        Fail(failure.Step == FolderNowALink ? failure.Step : "cannot create a temporary file",
-             failure.Error);
+void TAtomicFile::CreateTemporary(TTemporaryKind, const std::vector<const std::string*>& inputs) {
+    if (SameFileAsAny(TargetPath, inputs)) {
+        Fail(TargetIsAnInput, 0);
         return;
     }
     WIN32_FILE_ATTRIBUTE_DATA info{};
     const bool exists =
         ::GetFileAttributesExW(WidePath(TargetPath).c_str(), GetFileExInfoStandard, &info) != 0;
     // A folder or a device is never replaced by a page.
-    if (TargetName.empty() || IsDeviceName(TargetPath) ||
+    if (IsDeviceName(TargetPath) ||
         (exists && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
         Fail("not a regular file", 0);
         return;
     }
-    if (!CreateNamed()) {
+    int error = 0;
+    Fd = CreateTemporaryIn(FolderOf(TargetPath), TempPath, error);
+    if (Fd == NoFile) {
+        Fail("cannot create a temporary file", error);
         return;
     }
     Folder.Release();
@@ -110,51 +136,8 @@ TAtomicFile::TAtomicFile(std::string target, std::size_t treeRoot, TTemporaryKin
     }
 }
 
-TAtomicFile::~TAtomicFile() {
-    Discard();
-}
-
-bool TAtomicFile::Fail(const char* step, int error) {
-    LastFailure = {step, error};
-    return false;
-}
-
-// An exclusive new name, never an existing file; deleted on close from its first moment. Only
-// this process may open it meanwhile, and only to delete or rename it.
-bool TAtomicFile::CreateNamed() {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        TempPath = NewTemporaryPath(FolderOf(TargetPath));
-        Fd = Opened(::CreateFileW(WidePath(TempPath).c_str(), GENERIC_WRITE | DELETE | WRITE_DAC,
-                                  FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr));
-        if (Fd != NoFile) {
-            if (!SetDeleteOnClose(Fd, true)) {
-                Fail("cannot create a temporary file", LastErrno());
-                // Not yet delete-on-close: removed by name.
-                ::CloseHandle(Fd);
-                Fd = NoFile;
-                ::DeleteFileW(WidePath(TempPath).c_str());
-                TempPath.clear();
-                return false;
-            }
-            return true;
-        }
-        const DWORD error = ::GetLastError();
-        TempPath.clear();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-            return Fail("cannot create a temporary file", ErrnoOf(error));
-        }
-    }
-    return Fail("cannot create a temporary file", EEXIST);
-}
-
-bool TAtomicFile::Write(std::string_view bytes) {
-    if (const TFailure failure = WriteAll(Fd, bytes); failure.Step != nullptr) {
-        return Fail(failure.Step, failure.Error);
-    }
-    Written += bytes.size();
-    return true;
-}
+// Windows writes a file's cache back on its own; the flush waits for the rest.
+void TAtomicFile::StartWriteBack(std::size_t) {}
 
 bool TAtomicFile::Flush() {
     if (!::FlushFileBuffers(Fd)) {
@@ -167,16 +150,7 @@ bool TAtomicFile::Flush() {
 
 // The disposition is cleared only for the rename: a process killed between the two leaves the
 // complete page under its temporary name, which nothing else ever opens.
-bool TAtomicFile::Publish() {
-    // A folder of the tree swapped meanwhile gets nothing: neither the folder the name leads to
-    // now, nor the one that was moved away.
-    if (!Folder.StillInPlace()) {
-        const TFailure& moved = Folder.Failure();
-        const bool changed = moved.Step == FolderNowALink || moved.Step == FolderChanged;
-        Fail(changed ? moved.Step : "cannot rename into place", moved.Error);
-        Discard();
-        return false;
-    }
+bool TAtomicFile::PutInPlace() {
     Folder.Release();
     if (!SetDeleteOnClose(Fd, false)) {
         Fail("cannot rename into place", LastErrno());

@@ -51,10 +51,6 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string NameOf(const std::string& path) {
-    return path.substr(FolderOf(path).size());
-}
-
 // Windows opens no file relative to a folder handle, so each folder below the root is opened
 // by its path, without following a link or junction there; the handle of the last one is the
 // folder's identity, which `StillInPlace` checks again before a page is put in place.
@@ -77,7 +73,9 @@ TNativeFile OpenFolderOf(const std::string& path, std::size_t treeRoot, TFailure
     return handle;
 }
 
-namespace {
+void CloseFile(TNativeFile handle) {
+    ::CloseHandle(handle);
+}
 
 bool IdentityOf(TNativeFile handle, TVolumeId& volume, TFileIndex& index) {
     BY_HANDLE_FILE_INFORMATION info{};
@@ -86,52 +84,6 @@ bool IdentityOf(TNativeFile handle, TVolumeId& volume, TFileIndex& index) {
     }
     volume = info.dwVolumeSerialNumber;
     index = (TFileIndex{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-    return true;
-}
-
-} // namespace
-
-TFolder::TFolder(std::string path, std::size_t treeRoot)
-    : Path(std::move(path)), TreeRoot(treeRoot) {
-    Fd = OpenFolderOf(Path, TreeRoot, LastFailure);
-    if (Fd != NoFile) {
-        IdentityOf(Fd, Volume, Index);
-    }
-}
-
-TFolder::~TFolder() {
-    Release();
-}
-
-void TFolder::Release() {
-    if (Fd != NoFile) {
-        ::CloseHandle(Fd);
-        Fd = NoFile;
-    }
-}
-
-bool TFolder::StillInPlace() {
-    TFailure failure;
-    const TNativeFile now = OpenFolderOf(Path, TreeRoot, failure);
-    if (now == NoFile) {
-        const bool inTree = TreeRoot < FolderOf(Path).size();
-        LastFailure = !inTree                          ? failure
-                      : failure.Step == FolderNowALink ? failure
-                                                       : TFailure{FolderChanged, 0};
-        return false;
-    }
-    TVolumeId volume{};
-    TFileIndex index{};
-    // A folder the user named is taken wherever its name leads now.
-    const bool same = TreeRoot >= FolderOf(Path).size() ||
-                      (IdentityOf(now, volume, index) && volume == Volume && index == Index);
-    if (!same) {
-        ::CloseHandle(now);
-        LastFailure = {FolderChanged, 0};
-        return false;
-    }
-    Release();
-    Fd = now;
     return true;
 }
 

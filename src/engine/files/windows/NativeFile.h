@@ -12,4 +12,8 @@ inline constexpr TNativeFile NoFile = nullptr;
 using TVolumeId = std::uint32_t;
 using TFileIndex = std::uint64_t;
 
+// A temporary page keeps nothing besides its handle: it is deleted on close until it is in
+// place, so no signal handler or later run has anything to remove.
+struct TTemporaryTrace {};
+
 } // namespace parsetta::files

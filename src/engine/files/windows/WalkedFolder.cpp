@@ -4,13 +4,12 @@
 #include "WalkedFolder.h"
 
 #include <parsetta/Files.h>
-#include <parsetta/Utf8Path.h>
+#include <parsetta/WideText.h>
 
 #include "WindowsFiles.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 
 namespace parsetta::files {
 namespace {
@@ -66,7 +65,7 @@ int TWalkedFolder::List(const std::function<bool(std::string_view)>& keep,
     const std::size_t before = entries.size();
     int error = 0;
     do {
-        const std::string name = Utf8String(std::filesystem::path(found.cFileName));
+        const std::string name = Utf8Text(found.cFileName);
         if (name.empty() || name == "." || name == "..") {
             continue;
         }

@@ -1,26 +1,13 @@
 #include "WindowsFiles.h"
 
+#include <parsetta/WideText.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
 
 namespace parsetta::files {
 namespace {
-
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
-    if (size <= 0) {
-        return {};
-    }
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                          wide.data(), size);
-    return wide;
-}
 
 bool HasLongPrefix(std::wstring_view path) {
     return path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\");
@@ -70,7 +57,7 @@ bool IsDeviceName(const std::string& path) {
 }
 
 std::wstring WidePath(const std::string& path) {
-    std::wstring wide = Widen(path);
+    std::wstring wide = WideText(path);
     if (HasLongPrefix(wide)) {
         return wide;
     }
@@ -82,7 +69,7 @@ std::wstring WidePath(const std::string& path) {
 }
 
 std::wstring FullWidePath(const std::string& path) {
-    std::wstring wide = Widen(path);
+    std::wstring wide = WideText(path);
     if (!HasLongPrefix(wide)) {
         std::replace(wide.begin(), wide.end(), L'/', L'\\');
     }

@@ -157,7 +157,9 @@ using TDocumentDone = std::function<void(std::size_t index, const TDocumentTask&
 // Each task's output kind, decided when it was planned, says how it is written. Pages of the
 // kind `GroupPage` are committed in groups (`TOutputGroup`), one group per worker, so that a
 // batch pays one flush per group instead of one per page; a thread of its own commits the full
-// groups while the workers convert on, and a document is reported when its group is committed.
+// groups while the workers convert on (on a file system held in memory only, whose flush waits
+// for no disk, each worker commits its own groups of a few pages), and a document is reported
+// when its group is committed.
 // Every other task is converted and reported on its own. The folders below `OutputDir` are made
 // as the first page goes into each, so that none is left empty. Before anything is written, the
 // temporary pages that killed runs left in the output folders are removed (never a document or
