@@ -91,6 +91,14 @@ TRun MapWith(parsetta::core::TMapStretch map, const std::vector<std::uint8_t>& c
             fonts.ChosenFont, fonts.OpenFont, fonts.Shown};
 }
 
+// Codes, how many of them a stretch takes, and what it writes.
+struct TStretchCase {
+    const char* Name;
+    std::vector<std::uint8_t> Codes;
+    std::size_t Consumed;
+    std::string Output;
+};
+
 // Codes drawn mostly from `common`, with a stop about once in `stopEvery` codes (0: none) and
 // any code at all once in `anyEvery`.
 std::vector<std::uint8_t> Codes(std::mt19937& random, std::size_t count,
@@ -302,13 +310,7 @@ TEST_P(StretchPaths, WriteNumbersAloneInReverse) {
         }
         return out;
     };
-    struct TCase {
-        const char* Name;
-        std::vector<std::uint8_t> Codes;
-        std::size_t Consumed;
-        std::string Output;
-    };
-    const TCase cases[] = {
+    const TStretchCase cases[] = {
         {"between letters", {90, '1', '2', '3', 91}, 5, text({90, '3', '2', '1', 91})},
         {"one digit, then a ZWNJ", {90, '7', 254, 90}, 4, text({90, '7', 254, 90})},
         {"two numbers", {'1', '2', 32, '3', '4', 90}, 6, text({'2', '1', 32, '4', '3', 90})},
@@ -317,7 +319,7 @@ TEST_P(StretchPaths, WriteNumbersAloneInReverse) {
         {"before a mode code", {90, '1', 0x0F, 0, 90}, 1, text({90})},
         {"before a font code", {90, '1', 0xFF, 1, 90}, 1, text({90})},
     };
-    for (const TCase& test : cases) {
+    for (const TStretchCase& test : cases) {
         EXPECT_EQ(MapWith(Map, test.Codes, farsi, FontsBefore(true)),
                   (TRun{test.Consumed, test.Output, NoFont, NoFont, false}))
             << test.Name;
@@ -400,13 +402,7 @@ TEST_P(StretchPaths, EndWhereTheParagraphsTextEnds) {
     }
 
     const std::string letter(chars[90].View());
-    struct TCase {
-        const char* Name;
-        std::vector<std::uint8_t> Codes;
-        std::size_t Consumed;
-        std::string Output;
-    };
-    const TCase cases[] = {
+    const TStretchCase cases[] = {
         {"a font code whose argument is where the text ends", {90, 0xFF, 1, 2, 3, 0, 6}, 1, letter},
         {"a font code right before", {90, 0xFF, 1, 1, 2, 3, 0, 6}, 3, letter + "<i>"},
         {"a number up to where the text ends", {90, '1', '2', 1, 2, 3, 0, 6}, 1, letter},
@@ -416,7 +412,7 @@ TEST_P(StretchPaths, EndWhereTheParagraphsTextEnds) {
          letter + std::string(chars['2'].View()) + std::string(chars['1'].View()) + letter},
         {"two ends: the first", {90, 90, 1, 2, 0, 6, 90, 0, 6}, 1, letter},
     };
-    for (const TCase& test : cases) {
+    for (const TStretchCase& test : cases) {
         const TRun run = MapWith(Map, test.Codes, farsi, FontsBefore(true));
         EXPECT_EQ(run.Consumed, test.Consumed) << test.Name;
         EXPECT_EQ(run.Output, test.Output) << test.Name;
