@@ -66,11 +66,11 @@ add_stage() {
   windows)
     # The mingw-w64 cross build (its POSIX thread model, for std::thread) with zlib, and
     # GoogleTest's sources to build for it; Wine to run what it builds; NSIS for the installer,
-    # Xvfb and xdotool to drive the window. The release build is what trd2html.exe is compared
-    # with.
+    # Xvfb, xdotool and xwd (x11-apps) to drive the window and read its pixels. The release
+    # build is what trd2html.exe is compared with.
     add_stage release
     packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgtest-dev libgmock-dev wine wine64
-      nsis xvfb xauth xdotool)
+      nsis xvfb xauth xdotool x11-apps)
     ;;
   *)
     echo "usage: $0 [STAGE...]; stages: trd2html page release package fuzz office python web windows asan" >&2

@@ -7,8 +7,8 @@
 #   office   the editable documents opened by LibreOffice and read back by other readers
 #   python   the Python package, its wheel in a new virtual environment
 #   web      the browser page in headless Chromium
-#   windows  the mingw-w64 build for Windows, its tests and trd2html.exe's differential against
-#            the release build under Wine (a new prefix per run)
+#   windows  the mingw-w64 build for Windows, its tests, trd2html.exe's differential against
+#            the release build and the window driven by clicks, under Wine (a new prefix per run)
 #   asan     the whole suite again under AddressSanitizer and UBSan
 #   usage: scripts/test.sh [STAGE...]
 set -euo pipefail
@@ -72,7 +72,8 @@ for stage in "${stages[@]}"; do
     cmake --preset windows
     cmake --build --preset windows -j "$jobs"
     bash scripts/with-wine.sh bash -c "ctest --preset windows -j $jobs &&
-      bash tests/windows/differential.sh build/release build/windows"
+      bash tests/windows/differential.sh build/release build/windows &&
+      bash tests/windows/window-under-wine.sh build/release build/windows"
     ;;
   asan)
     cmake --preset asan

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Runs a command with a Wine of its own: a new prefix in a temporary folder (so that no run
-# sees another's registry or files), its server kept alive for the whole command, no Mono or
-# Gecko installer, no menu entries and no crash dialog (a crash is a failure, not a window
-# waiting for a click). The prefix is removed afterwards.
+# sees another's registry or files), a display, its server kept alive for the whole command, no
+# Mono or Gecko installer, no menu entries and no crash dialog (a crash is a failure, not a
+# window waiting for a click). The prefix is removed afterwards.
 #   usage: scripts/with-wine.sh COMMAND [ARGUMENT...]
 set -euo pipefail
+
+# Windows need a display: without one, an X server of its own (24-bit colour, so that a
+# screenshot's pixels are the colours drawn).
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/parsetta-wine.XXXXXX")
 export WINEPREFIX=$prefix

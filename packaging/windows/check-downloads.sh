@@ -81,6 +81,42 @@ else
   [ ! -e "$shortcut" ] && ! has_key "$classes\\.trd" || fail "a window's entries without a window"
 fi
 
+# Explorer's way of opening a document, through the association (ShellExecute, as `start`
+# does): the window shows itself with the document chosen, which it saves in the convert.ini of
+# the folder it started in. Windows of other tests may be on the display: this one is the new
+# one.
+if [ "$with_window" = ON ]; then
+  work=$(mktemp -d)
+  window_pid=
+  trap '[ -z "$window_pid" ] || kill "$window_pid" 2>/dev/null; rm -rf "$work"' EXIT
+  document="$work/نامه نوروز.trd"
+  printf 'x\0\6' >"$document"
+  # Settings of an earlier start, so that no "File Error" box waits for a click.
+  printf '<TRD>old.trd</TRD>\r\n<HTM>C:\\x\\page.htm</HTM>\r\n<CBS>010</CBS>\r\n' \
+    >"$work/convert.ini"
+  chosen="<TRD>$(winepath -w "$document" | tr -d '\r')</TRD>"
+  title='^Parsetta  \[v'
+  before=$(xdotool search --name "$title" 2>/dev/null | sort || true)
+  (cd "$work" && wine start /unix "$document") || fail "start failed ($?)"
+  window=
+  for _ in $(seq 600); do
+    window=$(comm -13 <(echo "$before") <(xdotool search --name "$title" 2>/dev/null | sort) |
+      head -1)
+    [ -z "$window" ] || break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window opened the document"
+  window_pid=$(xdotool getwindowpid "$window")
+  for _ in $(seq 100); do
+    grep -qF "$chosen" "$work/convert.ini" && break
+    sleep 0.1
+  done
+  grep -qF "$chosen" "$work/convert.ini" ||
+    fail "the window did not choose the document: $(cat "$work/convert.ini")"
+  kill "$window_pid"
+  window_pid=
+fi
+
 # A template of the user's own beside the installed one stays, and so does its folder.
 echo '<!- farsi ->' >"$install_dir/share/parsetta/mine.htm"
 wine 'C:\Program Files\Parsetta\uninstall.exe' /S || fail "the uninstaller failed ($?)"

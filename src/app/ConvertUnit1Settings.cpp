@@ -1,17 +1,19 @@
 // convert.ini: the last document, the last template and the three options, kept from one run
 // to the next in the start-up directory.
+#include <cctype>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 #include <system_error>
 
 #include "ConvertUnit1.h"
 #include "MessageBox.h"
+#include "OwnerAccess.h"
 #include "PathBytes.h"
 #include "SettingsText.h"
 #include <parsetta/Files.h>
+#include <parsetta/Utf8Path.h>
 
 namespace {
 constexpr char SettingsName[] = "convert.ini";
@@ -64,9 +66,13 @@ TSettingsRead ReadSettingsText(std::string& text) {
 // The working directory with a trailing separator; empty when the system cannot give it.
 std::string StartUpDirectory() {
     std::error_code error;
-    std::string directory = std::filesystem::current_path(error).native();
+    std::string directory = parsetta::Utf8String(std::filesystem::current_path(error));
     if (error) {
         return {};
+    }
+    // A drive letter always in capitals, so that one folder is one text in convert.ini.
+    if (directory.size() > 1 && directory[1] == ':') {
+        directory[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(directory[0])));
     }
     // At the root the separator is there already; "//" would name another place on some systems.
     if (directory.empty() || directory.back() != PathSeparator) {
@@ -77,16 +83,6 @@ std::string StartUpDirectory() {
 
 void ShowFileError(const char* text) {
     TMessageBox::Show("File Error", text, TMessageBox::TButtons::OkCancel);
-}
-
-// The replacing file has the old one's mode; one its owner cannot read and write would never
-// give the settings back, so it gets that much at least.
-void KeepOwnerAccess(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        (info.st_mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR)) {
-        ::chmod(path.c_str(), (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
-    }
 }
 
 const char* Flag(const TCheckBox& box) {

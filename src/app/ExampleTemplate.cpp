@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "PathBytes.h"
+#include <parsetta/Utf8Path.h>
 
 std::string ExampleTemplateDir(const std::string& programDir) {
     if (programDir.empty()) {
@@ -10,11 +11,11 @@ std::string ExampleTemplateDir(const std::string& programDir) {
     }
     // Relative to the program, so that a package installed under any prefix finds its own.
     const std::filesystem::path dir =
-        (std::filesystem::path(programDir) / PARSETTA_TEMPLATE_DIR_FROM_PROGRAM).lexically_normal();
-    if (!IsExistingFile((dir / "template.htm").string())) {
+        (parsetta::Utf8Path(programDir) / PARSETTA_TEMPLATE_DIR_FROM_PROGRAM).lexically_normal();
+    if (!IsExistingFile(parsetta::Utf8String(dir / "template.htm"))) {
         return {};
     }
-    std::string shown = dir.string();
+    std::string shown = parsetta::Utf8String(dir);
     if (shown.back() != PathSeparator) {
         shown += PathSeparator;
     }

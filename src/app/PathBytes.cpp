@@ -4,13 +4,14 @@
 #include <system_error>
 
 #include <parsetta/Text.h>
+#include <parsetta/Utf8Path.h>
 
 std::string TrimmedBytes(const std::string& text) {
     return std::string(parsetta::TrimText(text));
 }
 
 TPathParts SplitPath(const std::string& path) {
-    const std::size_t separator = path.rfind(PathSeparator);
+    const std::size_t separator = path.find_last_of(PathSeparators);
     if (separator == std::string::npos) {
         return {{}, path};
     }
@@ -18,10 +19,10 @@ TPathParts SplitPath(const std::string& path) {
 }
 
 bool IsFullPath(const std::string& path) {
-    return !path.empty() && path.front() == PathSeparator;
+    return parsetta::Utf8Path(path).is_absolute();
 }
 
 bool IsExistingFile(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    return std::filesystem::is_regular_file(parsetta::Utf8Path(path), error);
 }

@@ -1,10 +1,18 @@
-// Paths as the system stores them: byte strings.
+// Paths as the system stores them: byte strings (UTF-8 on Windows).
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// The separator of this system's paths, used alike in the start-up directory and the path split.
+// The separator of this system's paths, used alike in the start-up directory and the path
+// split; on Windows "/" separates too, as everywhere in its file names.
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+inline constexpr std::string_view PathSeparators = "\\/";
+#else
 inline constexpr char PathSeparator = '/';
+inline constexpr std::string_view PathSeparators = "/";
+#endif
 
 // `text` without its leading and trailing bytes of value 32 or less.
 std::string TrimmedBytes(const std::string& text);
@@ -18,7 +26,7 @@ struct TPathParts {
 TPathParts SplitPath(const std::string& path);
 
 // True for a path that names its file from the root of the file system, whatever the
-// working directory and whatever folder a box holds.
+// working directory and whatever folder a box holds (on Windows, from a drive or a share).
 bool IsFullPath(const std::string& path);
 
 // True for an existing regular file (or a link to one); false for anything else.

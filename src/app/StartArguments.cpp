@@ -1,83 +1,98 @@
 #include "StartArguments.h"
 
-#include <QCommandLineParser>
-#include <string>
-
-#include "QtText.h"
 #include "ShownName.h"
 #include "StartDocument.h"
 
 namespace {
 
-constexpr char Description[] =
+constexpr char Help[] =
+    " [options] [FILE]\n"
     "Parsetta converts documents of the Tovarel word processor (.trd) into Unicode HTML pages,\n"
     "in one small window. With FILE, the window starts with FILE chosen as the document to\n"
     "convert, as if it had been picked with the folder button: its folder and name fill the\n"
     "document box and the choice is saved in convert.ini. The window keeps its settings in\n"
-    "convert.ini in the folder it is started from.";
+    "convert.ini in the folder it is started from.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     Print this help and exit.\n"
+    "  -v, --version  Print the version and exit.\n"
+    "\n"
+    "Arguments:\n"
+    "  FILE           The TRD document to choose at start-up.\n";
 
-// The parser's positional arguments as the system gave them: each is the next argument, in
-// order, with the same text (texts of different bytes may be alike: not valid UTF-8).
-std::vector<std::string> GivenBytes(const QStringList& positionals, const QStringList& texts,
-                                    const std::vector<std::string>& arguments) {
-    std::vector<std::string> given;
-    qsizetype next = 1;
-    for (const QString& positional : positionals) {
-        while (next < texts.size() && texts[next] != positional) {
-            ++next;
-        }
-        if (next < texts.size()) {
-            given.push_back(arguments[static_cast<std::size_t>(next++)]);
-        }
+// What the options of a command line ask for, or why they are refused.
+struct TOptionsFound {
+    bool Help = false;
+    bool Version = false;
+    std::vector<std::string> Unknown;
+    // The last option given a value it takes none of, as it was written ("--help").
+    std::string WithValue;
+};
+
+// Takes the option `argument` (its dashes `dashes` long) into `found`.
+void TakeOption(const std::string& argument, std::size_t dashes, TOptionsFound& found) {
+    const std::size_t value = argument.find('=', dashes);
+    const std::string name = argument.substr(dashes, value - dashes);
+    bool* known = name == "h" || name == "help"      ? &found.Help
+                  : name == "v" || name == "version" ? &found.Version
+                                                     : nullptr;
+    if (known == nullptr) {
+        found.Unknown.push_back(name);
+    } else if (value != std::string::npos) {
+        found.WithValue = argument.substr(0, value);
+    } else {
+        *known = true;
     }
-    return given;
+}
+
+// Why the options are refused; empty when they are not.
+std::string Refusal(const TOptionsFound& found) {
+    if (!found.WithValue.empty()) {
+        return "Unexpected value after '" + found.WithValue + "'.";
+    }
+    if (found.Unknown.size() == 1) {
+        return "Unknown option '" + found.Unknown.front() + "'.";
+    }
+    if (found.Unknown.empty()) {
+        return {};
+    }
+    std::string names;
+    for (const std::string& name : found.Unknown) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return "Unknown options: " + names + ".";
 }
 
 } // namespace
 
 TStartArguments ParseStartArguments(const std::vector<std::string>& arguments) {
-    QStringList texts;
-    for (const std::string& argument : arguments) {
-        texts << FromBytes(argument);
+    TOptionsFound found;
+    std::vector<std::string> documents;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument.front() != '-') {
+            documents.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else {
+            TakeOption(argument, argument.starts_with("--") ? 2 : 1, found);
+        }
     }
-    QCommandLineParser parser;
-    // "-platform" is one unknown option, not eight unknown letters.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QString::fromLatin1(Description));
-    // Options of our own rather than the parser's built-in ones, which would also offer
-    // --help-all (Qt's options, known only to an application object).
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Print this help and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Print the version and exit."));
-    parser.addOptions({help, version});
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The TRD document to choose at start-up."),
-                                 QStringLiteral("[FILE]"));
 
-    const QString name = QString::fromLatin1(ProgramName);
-    if (!parser.parse(texts)) {
+    const std::string name = ProgramName;
+    if (const std::string refusal = Refusal(found); !refusal.empty()) {
+        // The option is quoted as given: escaped as names are.
         return {TStartArguments::TAction::Refuse,
-                // The option is quoted as given: escaped as names are.
-                name + QStringLiteral(": ") + FromBytes(ShownName(ToBytes(parser.errorText()))) +
-                    QStringLiteral("\nTry '") + name +
-                    QStringLiteral(" --help' for more information.\n"),
+                name + ": " + ShownName(refusal) + "\nTry '" + name +
+                    " --help' for more information.\n",
                 {}};
     }
-    if (parser.isSet(help)) {
-        // The parser names the program as it was started, or not at all without an
-        // application object: the usage line names it plainly.
-        QString text = parser.helpText();
-        text.replace(0, text.indexOf(QStringLiteral(" [options]")),
-                     QStringLiteral("Usage: ") + name);
-        return {TStartArguments::TAction::Print, text, {}};
+    if (found.Help) {
+        return {TStartArguments::TAction::Print, "Usage: " + name + Help, {}};
     }
-    if (parser.isSet(version)) {
-        return {TStartArguments::TAction::Print,
-                name + QLatin1Char(' ') + QStringLiteral(PARSETTA_VERSION) + QLatin1Char('\n'),
-                {}};
+    if (found.Version) {
+        return {TStartArguments::TAction::Print, name + " " + PARSETTA_VERSION + "\n", {}};
     }
-    return {TStartArguments::TAction::OpenWindow,
-            {},
-            GivenBytes(parser.positionalArguments(), texts, arguments)};
+    return {TStartArguments::TAction::OpenWindow, {}, std::move(documents)};
 }

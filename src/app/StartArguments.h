@@ -1,8 +1,8 @@
-// The command line of `parsetta`: `parsetta [FILE]`, plus --help and --version, read with Qt's
-// parser (FILE itself: StartDocument.h).
+// The command line of `parsetta`: `parsetta [FILE]`, plus --help and --version (FILE itself:
+// StartDocument.h). Read as bytes, the same on every system, so that each binding's entry
+// answers alike.
 #pragma once
 
-#include <QString>
 #include <string>
 #include <vector>
 
@@ -13,12 +13,16 @@ struct TStartArguments {
         Refuse,     // print `Text` (what is wrong, and where to find help) on standard error
     };
     TAction Action = TAction::OpenWindow;
-    QString Text;
+    std::string Text;
     std::vector<std::string> Documents;
 };
 
 // Reads the program's arguments (the program's name first), bytes as the system gave them.
-// Needs no application object, so that --help and --version work without a display. Qt's own
-// options (-platform, -style...) are refused here: the application object takes them out of
-// the arguments first.
+// Needs no toolkit, so that --help and --version work without a display. A toolkit's own
+// options (Qt's -platform, -style...) are refused here: its application object takes them out
+// of the arguments first.
+//
+// Options are "--name" or "-name" (one word, not a cluster of letters); "--" ends them, and "-"
+// alone is a FILE. Any option other than -h, --help, -v and --version is refused, as is a value
+// given to one of those ("--help=x").
 TStartArguments ParseStartArguments(const std::vector<std::string>& arguments);

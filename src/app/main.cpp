@@ -36,7 +36,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     }
     const TStartArguments left = ParseStartArguments(ArgumentsOf(*StartArgc, StartArgv));
     if (left.Action == TStartArguments::TAction::Refuse) {
-        std::fputs(left.Text.toLocal8Bit().constData(), stderr);
+        std::fputs(left.Text.c_str(), stderr);
         std::fflush(stderr);
         std::_Exit(2);
     }
@@ -47,7 +47,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 // Prints the help, the version or the refusal; the program then ends with this status.
 int Finish(const TStartArguments& start) {
     const bool refused = start.Action == TStartArguments::TAction::Refuse;
-    std::fputs(start.Text.toLocal8Bit().constData(), refused ? stderr : stdout);
+    std::fputs(start.Text.c_str(), refused ? stderr : stdout);
     return refused ? 2 : 0;
 }
 } // namespace

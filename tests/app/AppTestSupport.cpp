@@ -5,6 +5,8 @@
 #include "ConvertUnit1.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
+#include "PathBytes.h"
+#include <parsetta/Utf8Path.h>
 
 TWorkingDir::TWorkingDir() : Previous(std::filesystem::current_path()) {
     std::filesystem::current_path(Dir.Path(""));
@@ -16,8 +18,8 @@ TWorkingDir::~TWorkingDir() {
 }
 
 std::string TWorkingDir::Slashed() const {
-    std::string path = std::filesystem::current_path().string();
-    return path.back() == '/' ? path : path + '/';
+    std::string path = parsetta::Utf8String(std::filesystem::current_path());
+    return path.back() == PathSeparator ? path : path + PathSeparator;
 }
 
 TBoxAnswers::TBoxAnswers(TMessageBox::TAnswer answer) {
@@ -59,7 +61,7 @@ std::string SettingsFile(const std::string& document, const std::string& htmlTem
 
 TStartedWindow::TStartedWindow() {
     std::filesystem::create_directory(cwd.Dir.Path("docs"));
-    Docs = cwd.Dir.Path("docs") + "/";
+    Docs = cwd.Dir.Path("docs") + PathSeparator;
     cwd.Dir.Write("convert.ini", SettingsFile(Docs + "old.trd", Docs + "old.htm", "001"));
     Window = std::make_unique<TForm1>();
 }
@@ -83,5 +85,15 @@ std::string EditColour(const TEdit& edit) {
 
 bool Exists(const std::string& path) {
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    return std::filesystem::exists(
+        std::filesystem::symlink_status(parsetta::Utf8Path(path), error));
+}
+
+std::string NativeSeparators(std::string path) {
+    for (char& c : path) {
+        if (c == '/') {
+            c = PathSeparator;
+        }
+    }
+    return path;
 }

@@ -23,7 +23,7 @@ public:
     TWorkingDir(const TWorkingDir&) = delete;
     TWorkingDir& operator=(const TWorkingDir&) = delete;
 
-    // The folder with a trailing "/", as the window's start-up directory.
+    // The folder with a trailing separator, as the window's start-up directory.
     std::string Slashed() const;
 
     TTempDir Dir;
@@ -69,7 +69,7 @@ private:
 std::string SettingsFile(const std::string& document, const std::string& htmlTemplate,
                          const std::string& options);
 
-// A window started from a convert.ini that names a document and a template in `docs/`, with
+// A window started from a convert.ini that names a document and a template in `docs`, with
 // the options "001"; message boxes and dialogs are answered by the test.
 struct TStartedWindow {
     TStartedWindow();
@@ -88,3 +88,15 @@ std::string EditColour(const TEdit& edit);
 
 // Whether a file or folder exists at `path`.
 bool Exists(const std::string& path);
+
+// `path` with each "/" written as this system's separator, as the system writes the paths it
+// gives (on Windows "\"; elsewhere `path` as it is).
+std::string NativeSeparators(std::string path);
+
+// Whether a file name may hold any byte but the separator and NUL, as on Linux; Windows names
+// are UTF-16, with no control character in them.
+#ifdef _WIN32
+inline constexpr bool AnyByteNames = false;
+#else
+inline constexpr bool AnyByteNames = true;
+#endif

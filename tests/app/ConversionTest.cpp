@@ -8,6 +8,7 @@
 #include "ConvertUnit1.h"
 #include "JobStatus.h"
 #include "TrdBuilder.h"
+#include <parsetta/Utf8Path.h>
 
 namespace {
 
@@ -257,7 +258,7 @@ TEST(Conversion, FirstStartGoMarksTheDesignNamesRed) {
 TEST(Conversion, APersianFileNameSurvivesSettingsAndConversion) {
     TWorkingDir cwd;
     const std::string folder = cwd.Dir.Path("اسناد");
-    std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(parsetta::Utf8Path(folder));
     const std::string document = folder + "/نامه.trd";
     {
         TBoxAnswers boxes;

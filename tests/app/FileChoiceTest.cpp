@@ -86,9 +86,10 @@ TEST(FileChoice, TheExampleTemplateIsFoundBesideTheProgram) {
     }
     EXPECT_EQ(ExampleTemplateDir(prefix.Path("bin")), "") << "no template installed";
     prefix.Write("share/parsetta/template.htm", "<!- farsi ->");
-    EXPECT_EQ(ExampleTemplateDir(prefix.Path("bin")), prefix.Path("share/parsetta") + "/");
-    EXPECT_EQ(ExampleTemplateDir(prefix.Path("bin") + "/"), prefix.Path("share/parsetta") + "/");
-    EXPECT_EQ(ExampleTemplateDir(prefix.Path("lib/../bin")), prefix.Path("share/parsetta") + "/");
+    const std::string installed = NativeSeparators(prefix.Path("share/parsetta") + "/");
+    EXPECT_EQ(ExampleTemplateDir(prefix.Path("bin")), installed);
+    EXPECT_EQ(ExampleTemplateDir(prefix.Path("bin") + "/"), installed);
+    EXPECT_EQ(ExampleTemplateDir(prefix.Path("lib/../bin")), installed);
     EXPECT_EQ(ExampleTemplateDir(prefix.Path("share/parsetta")), "") << "a deeper folder";
     EXPECT_EQ(ExampleTemplateDir(""), "");
 }

@@ -28,13 +28,22 @@ TEST(StartArguments, ReadsTheCommandLine) {
         {{"parsetta", "a.trd"}, TAction::OpenWindow, {"a.trd"}, ""},
         {{"parsetta", "a.trd", "b c.trd"}, TAction::OpenWindow, {"a.trd", "b c.trd"}, ""},
         {{"parsetta", "--", "-x.trd"}, TAction::OpenWindow, {"-x.trd"}, ""},
+        {{"parsetta", "-", ""}, TAction::OpenWindow, {"-", ""}, ""},
         // Names that are not UTF-8 come back as the bytes given, though their texts are alike.
         {{"parsetta", "\xFF.trd", "\xFE.trd"}, TAction::OpenWindow, {"\xFF.trd", "\xFE.trd"}, ""},
         {{"parsetta", "--help"}, TAction::Print, {}, usage},
         {{"/usr/bin/parsetta", "-h", "a.trd"}, TAction::Print, {}, usage},
         {{"parsetta", "--version"}, TAction::Print, {}, "parsetta [0-9]+\\.[0-9]+\\.[0-9]+\n"},
         {{"parsetta", "-v"}, TAction::Print, {}, "parsetta [0-9]+\\.[0-9]+\\.[0-9]+\n"},
+        {{"parsetta", "-", "-v=", "--help"},
+         TAction::Refuse,
+         {},
+         "parsetta: Unexpected value after '-v'\\.\n[^]*"},
         {{"parsetta", "--bogus", "a.trd"}, TAction::Refuse, {}, refusal},
+        {{"parsetta", "--bogus", "-x", "--help"},
+         TAction::Refuse,
+         {},
+         "parsetta: Unknown options: bogus, x\\.\n[^]*"},
         {{"parsetta", "--bo\x1Bgus"},
          TAction::Refuse,
          {},
@@ -50,9 +59,8 @@ TEST(StartArguments, ReadsTheCommandLine) {
         }
         EXPECT_EQ(start.Action, c.Action) << arguments;
         EXPECT_EQ(start.Documents, c.Documents) << arguments;
-        EXPECT_TRUE(std::regex_match(start.Text.toStdString(), std::regex(c.Text)))
-            << arguments << " gave:\n"
-            << start.Text.toStdString();
+        EXPECT_TRUE(std::regex_match(start.Text, std::regex(c.Text))) << arguments << " gave:\n"
+                                                                      << start.Text;
     }
 }
 

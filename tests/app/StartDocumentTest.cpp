@@ -30,9 +30,16 @@ TEST(StartDocument, IsChosenWithItsFolderAndNameAndSaved) {
         std::string Name;
     };
     const TCase cases[] = {
-        {"letter.trd", "", "letter.trd"},       {"./letter.trd", "", "letter.trd"},
-        {"docs/./new.trd", "docs/", "new.trd"}, {"docs/../letter.trd", "docs/../", "letter.trd"},
-        {"/docs/new.trd", "docs/", "new.trd"},  {" spaced/in.trd", " spaced/", "in.trd"},
+        {"letter.trd", "", "letter.trd"},
+        {"./letter.trd", "", "letter.trd"},
+        {"docs/./new.trd", "docs/", "new.trd"},
+#ifdef _WIN32 // the system takes ".." out of a path by its text alone
+        {"docs/../letter.trd", "", "letter.trd"},
+#else // the folder before ".." may be a link
+        {"docs/../letter.trd", "docs/../", "letter.trd"},
+#endif
+        {"/docs/new.trd", "docs/", "new.trd"},
+        {" spaced/in.trd", " spaced/", "in.trd"},
         {"نامه.TRD", "", "نامه.TRD"},
     };
     for (const TCase& c : cases) {
@@ -48,13 +55,14 @@ TEST(StartDocument, IsChosenWithItsFolderAndNameAndSaved) {
 
         EXPECT_TRUE(OpenStartDocument(window, {given}).empty()) << c.Given;
 
-        EXPECT_EQ(window.DocDir, cwd + c.Dir) << c.Given;
+        EXPECT_EQ(window.DocDir, NativeSeparators(cwd + c.Dir)) << c.Given;
         EXPECT_EQ(window.edTRD.Text(), c.Name) << c.Given;
         EXPECT_EQ(EditColour(window.edTRD), "white") << c.Given;
         EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File " + c.Name) << c.Given;
         // Saved after convert.ini was loaded: the template and the options are the loaded ones.
         EXPECT_EQ(ReadFileBytes("convert.ini"),
-                  SettingsFile(cwd + c.Dir + TrimmedBytes(c.Name), started.Docs + "old.htm", "001"))
+                  SettingsFile(NativeSeparators(cwd + c.Dir) + TrimmedBytes(c.Name),
+                               started.Docs + "old.htm", "001"))
             << c.Given;
         EXPECT_TRUE(started.Dialogs.Requests.empty()) << c.Given;
     }
@@ -91,12 +99,13 @@ TEST(StartDocument, GivesTheSameWindowAsAConfirmedDialog) {
     const TOutcome argument = outcome(*byArgument.Window);
     const std::string argumentCwd = byArgument.cwd.Slashed();
 
-    // The two windows ran in different folders: compare with the folder taken out.
+    // The two windows ran in different folders: compare with the folder taken out, and with
+    // the system's separators (the dialog's answer here has "/" in it, as its test wrote it).
     const auto local = [](std::string text, const std::string& cwd) {
         for (std::size_t at; (at = text.find(cwd)) != std::string::npos;) {
             text.replace(at, cwd.size(), "<cwd>/");
         }
-        return text;
+        return NativeSeparators(text);
     };
     EXPECT_EQ(local(argument.DocDir, argumentCwd), local(dialog.DocDir, dialogCwd));
     EXPECT_EQ(argument.Name, dialog.Name);
@@ -104,8 +113,9 @@ TEST(StartDocument, GivesTheSameWindowAsAConfirmedDialog) {
     EXPECT_EQ(argument.Status, dialog.Status);
     EXPECT_EQ(local(argument.Settings, argumentCwd), local(dialog.Settings, dialogCwd));
     EXPECT_EQ(local(argument.DialogFileName, argumentCwd), local(dialog.DialogFileName, dialogCwd));
-    EXPECT_EQ(local(argument.Settings, argumentCwd),
-              SettingsFile("<cwd>/docs/letter.trd", "<cwd>/docs/typed.htm", "001"));
+    EXPECT_EQ(
+        local(argument.Settings, argumentCwd),
+        NativeSeparators(SettingsFile("<cwd>/docs/letter.trd", "<cwd>/docs/typed.htm", "001")));
 }
 
 TEST(StartDocument, WhatIsNotAFileIsNotChosen) {
@@ -136,12 +146,16 @@ TEST(StartDocument, NameTheBoxCannotHoldIsRefused) {
          "parsetta:  letter .trd" + reason + "it begins or ends with a space)" + starts},
         {"docs/letter .trd ",
          "parsetta: docs/letter .trd " + reason + "it begins or ends with a space)" + starts},
-        {"letter .trd\t", "parsetta: letter .trd\\t" + reason +
-                              "it begins or ends with a control character)" + starts},
-        {"\xE9t\xE9.trd", "parsetta: \xE9t\xE9.trd" + reason + "not valid UTF-8)" + starts},
+        // Names that only some systems can hold are refused before they are looked for.
+        {"letter .trd\t",
+         "parsetta: letter .trd\\t" + reason + "it begins or ends with a control character)" +
+             starts,
+         AnyByteNames},
+        {"\xE9t\xE9.trd", "parsetta: \xE9t\xE9.trd" + reason + "not valid UTF-8)" + starts,
+         AnyByteNames},
         {"\x9B"
          "2J.trd",
-         "parsetta: \\2332J.trd" + reason + "not valid UTF-8)" + starts},
+         "parsetta: \\2332J.trd" + reason + "not valid UTF-8)" + starts, AnyByteNames},
         {"new\x1B[2J\xC2\x9B.trd", "parsetta: new\\033[2J\\302\\233.trd: no such file" + starts,
          false},
     };

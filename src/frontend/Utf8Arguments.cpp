@@ -1,0 +1,22 @@
+#include "Utf8Arguments.h"
+
+#include <parsetta/WideText.h>
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return std::vector<std::string>(argv, argv + argc);
+    }
+    std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        arguments.push_back(parsetta::Utf8Text(wide[i]));
+    }
+    ::LocalFree(wide);
+    return arguments;
+}
