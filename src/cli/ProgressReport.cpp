@@ -12,7 +12,9 @@ constexpr auto RedrawInterval = std::chrono::milliseconds(50);
 
 // The lines trd2html writes of one finished document: its failure, or its warnings.
 std::string LinesOf(const parsetta::TDocumentTask& task, const parsetta::TDocumentResult& result) {
-    if (result.UpToDate) {
+    // Most documents of a batch give no line: their name is shown only for one that does.
+    if (result.UpToDate ||
+        (result.Converted() && !result.Job.CutShort && result.FolderNotFlushed.empty())) {
         return {};
     }
     const std::string document = ShownName(task.Document);
