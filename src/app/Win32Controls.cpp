@@ -275,9 +275,6 @@ TNativeForm::~TNativeForm() {
     if (Handle != nullptr) {
         ::DestroyWindow(Handle);
     }
-    if (Font != nullptr) {
-        ::DeleteObject(Font);
-    }
 }
 
 void TNativeForm::AddHint(HWND control, const std::string& hint) {
@@ -309,7 +306,6 @@ TForm::TForm(const TFormDesign& design) : Window(std::make_unique<TNativeForm>(*
         throw std::runtime_error("cannot make the window");
     }
     ::SetWindowLongPtrW(Window->Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Window.get()));
-    Window->Font = DesignFont(design.FontHeight);
 }
 
 TForm::~TForm() = default;
@@ -427,15 +423,12 @@ void TEdit::SetColor(TColor color) {
 }
 
 bool TEdit::CanHold(const std::string& text) {
-    // The box holds UTF-16 text of one line: well-formed UTF-8 comes back as it was, but no NUL
-    // (which ends a window's text) and no line break (which ends the line).
+    // The box holds UTF-16 text: well-formed UTF-8 comes back as it was, but a NUL ends a
+    // window's text.
     for (std::size_t at = 0; at < text.size();) {
         const unsigned char byte = static_cast<unsigned char>(text[at]);
-        if (byte == '\0' || byte == '\r' || byte == '\n') {
-            return false;
-        }
         const std::size_t length = byte < 0x80 ? 1 : parsetta::Utf8SequenceAt(text, at);
-        if (length == 0) {
+        if (byte == '\0' || length == 0) {
             return false;
         }
         at += length;

@@ -58,7 +58,6 @@ public:
 
     TForm& Form;
     HWND Handle = nullptr;
-    HFONT Font = nullptr;
     // Shows the controls' hints.
     HWND Tooltips = nullptr;
     // The controls that take the input focus, with their places in keyboard navigation.
