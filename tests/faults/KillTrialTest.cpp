@@ -43,17 +43,6 @@ std::uint64_t Seed() {
 // Longer than any run: a held step waits for its kill.
 constexpr int HoldMilliseconds = 60000;
 
-// Waits until the preload's log holds `line`; false when the run ended first.
-bool WaitForLogLine(TRunningProgram& run, const std::string& log, std::string_view line) {
-    while (CountLogLines(log, line) == 0) {
-        if (run.Finished()) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 std::optional<std::string> ReadIfThere(const std::string& path) {
     if (!fs::exists(path)) {
         return std::nullopt;

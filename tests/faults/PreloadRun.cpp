@@ -1,7 +1,9 @@
 #include "PreloadRun.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -73,4 +75,14 @@ std::size_t CountLogLines(const std::string& log, std::string_view line) {
         count += text == line ? 1 : 0;
     }
     return count;
+}
+
+bool WaitForLogLine(TRunningProgram& run, const std::string& log, std::string_view line) {
+    while (CountLogLines(log, line) == 0) {
+        if (run.Finished()) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ChildProcess.h"
+
 // Why faults cannot be injected here (a tool missing), or empty when they can.
 std::string FaultInjectionUnavailable();
 
@@ -23,3 +25,6 @@ std::vector<std::string> UnderPreload(const std::string& rules, const std::strin
 
 // The lines of a preload log that are exactly `line`; 0 when there is no log.
 std::size_t CountLogLines(const std::string& log, std::string_view line);
+
+// Waits until the preload's log holds `line`; false when the run ended first.
+bool WaitForLogLine(TRunningProgram& run, const std::string& log, std::string_view line);

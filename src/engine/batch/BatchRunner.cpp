@@ -1,6 +1,7 @@
 #include <parsetta/Batch.h>
 
 #include "DocumentJob.h"
+#include "FileJob.h"
 #include "SystemLimits.h"
 
 #include <parsetta/Files.h>
@@ -170,7 +171,9 @@ private:
 
     void AddToGroup(std::unique_ptr<TWorkerGroup>& group, std::size_t taskIndex) {
         try {
-            group->Pages.Add(FileJobFor(Options, Tasks[taskIndex]), Options.Convert);
+            TFileJob job = FileJobFor(Options, Tasks[taskIndex]);
+            job.MadeFolders = &MadeFolders;
+            group->Pages.Add(job, Options.Convert);
         } catch (...) {
             Report(taskIndex, UnexpectedResult());
             return;
@@ -241,6 +244,7 @@ private:
     const TGroupLimits GroupLimits;
     const std::size_t MaxWaitingGroups;
     std::atomic<std::size_t> NextTask{0};
+    files::TMadeFolders MadeFolders;
     std::mutex ReportMutex;
     bool HasCommitter = false;
     std::mutex QueueMutex;

@@ -7,7 +7,7 @@
 namespace parsetta::files {
 
 TAtomicFile::TAtomicFile(std::string target, std::size_t treeRoot, TTemporaryKind kind,
-                         const std::vector<const std::string*>& inputs)
+                         const std::vector<const std::string*>& inputs, bool nameIsNew)
     : TargetPath(std::move(target)), Folder(TargetPath, treeRoot), TargetName(NameOf(TargetPath)) {
     if (TargetPath.empty()) {
         Fail("no output named", 0);
@@ -30,7 +30,7 @@ TAtomicFile::TAtomicFile(std::string target, std::size_t treeRoot, TTemporaryKin
         Fail("not a regular file", 0);
         return;
     }
-    CreateTemporary(kind, inputs);
+    CreateTemporary(kind, inputs, nameIsNew);
 }
 
 TAtomicFile::~TAtomicFile() {

@@ -144,14 +144,17 @@ std::unique_ptr<TOutput> RunJobInto(const TFileJob& job, const TConvertOptions& 
     const bool templateMissing = TemplateMissing(job, options, inputs);
     std::unique_ptr<TOutput> output;
     if constexpr (isPage) {
+        bool nameIsNew = false;
         if (job.MakeOutputFolder && !templateMissing) {
             // One that cannot be made fails the page's creation, which says why.
+            const std::string folder = FolderOf(job.Output);
             std::error_code ignored;
-            std::filesystem::create_directories(Utf8Path(FolderOf(job.Output)), ignored);
+            const bool made = std::filesystem::create_directories(Utf8Path(folder), ignored);
+            nameIsNew = job.MadeFolders != nullptr && job.MadeFolders->Note(folder, made);
         }
         output = std::make_unique<TAtomicFile>(job.Output, job.OutputTreeRoot,
                                                TTemporaryKind::NamelessWherePossible,
-                                               InputFilesOf(job, options));
+                                               InputFilesOf(job, options), nameIsNew);
         // Refused before anything else, as the document's own problem.
         if (!output->IsOpen() && output->Failure().Step == TargetIsAnInput) {
             FailInput(result, TOutcome::ReplacesInput, inputs.Document);

@@ -2,12 +2,37 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
 #include <parsetta/Files.h>
 
 #include "FileLayer.h"
 
 namespace parsetta::files {
+
+// The output folders that one batch has made. Each held nothing when it was made, so a name
+// that the batch has not given yet in it is new: only another program could have made it
+// since, and then the page's link finds it there and the page replaces it by a rename, as it
+// replaces any file that appears after its target was looked up. On a file system that keeps
+// no record of absent names (tmpfs), that look-up waited for the folder's lock at every page.
+class TMadeFolders {
+public:
+    // Notes `folder` when this job `made` it; gives whether the batch made it, now or before.
+    bool Note(const std::string& folder, bool made) {
+        std::lock_guard lock(Mutex);
+        if (made) {
+            Folders.insert(folder);
+            return true;
+        }
+        return Folders.contains(folder);
+    }
+
+private:
+    std::mutex Mutex;
+    std::unordered_set<std::string> Folders;
+};
 
 // Reads the inputs and writes the page into its temporary file, not yet flushed. Gives the
 // page when the job has got that far; otherwise nothing, with `result` saying why.

@@ -130,11 +130,14 @@ public:
     // Refuses (IsOpen false) a target that exists and is not a regular file or a link to one.
     // Before anything else it refuses (`TargetIsAnInput`) a target that is one of `inputs`
     // (`SameFileAsAny`), told where it can be from the target's own look-up in its folder.
+    // `nameIsNew`: the target's name is known to be absent (`TMadeFolders`), so it is not looked
+    // up where the system lets a new page be linked to its name without replacing anything.
     // Every step happens in the target's folder as it was opened (`treeRoot` as for
     // `OpenFolderOf`), which must still be in its place when the page is put there.
     explicit TAtomicFile(std::string target, std::size_t treeRoot = std::string::npos,
                          TTemporaryKind kind = TTemporaryKind::NamelessWherePossible,
-                         const std::vector<const std::string*>& inputs = {});
+                         const std::vector<const std::string*>& inputs = {},
+                         bool nameIsNew = false);
     ~TAtomicFile();
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
@@ -165,7 +168,8 @@ private:
     // Each system's own steps (posix/AtomicFile.cpp, windows/AtomicFile.cpp).
     // Makes the temporary file for a target whose folder is open and whose name is not empty,
     // or records why it cannot; refuses first a target that is one of `inputs`.
-    void CreateTemporary(TTemporaryKind kind, const std::vector<const std::string*>& inputs);
+    void CreateTemporary(TTemporaryKind kind, const std::vector<const std::string*>& inputs,
+                         bool nameIsNew);
     // Lets the file's latest `count` bytes start on their way to the disk, where that helps.
     void StartWriteBack(std::size_t count);
     // The flushed file put in place, its folder checked to be still in place.

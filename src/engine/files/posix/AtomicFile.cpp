@@ -145,11 +145,13 @@ bool KeepOwner(int fd, const struct stat& earlier, const struct stat& created) {
 } // namespace
 
 void TAtomicFile::CreateTemporary(TTemporaryKind kind,
-                                  const std::vector<const std::string*>& inputs) {
+                                  const std::vector<const std::string*>& inputs, bool nameIsNew) {
     // The one look-up of the target's name: on a file system that keeps no record of absent
-    // names (tmpfs), each look-up of a new page's name waits for the folder's lock.
+    // names (tmpfs), each look-up of a new page's name waits for the folder's lock. A new name
+    // needs none where the page is nameless: its link refuses to replace anything.
+    const bool lookUp = !nameIsNew || kind != TTemporaryKind::NamelessWherePossible;
     struct stat info {};
-    const bool exists = ::fstatat(Folder.Descriptor(), TargetName.c_str(), &info, 0) == 0;
+    const bool exists = lookUp && ::fstatat(Folder.Descriptor(), TargetName.c_str(), &info, 0) == 0;
     if (exists && IsOneOf(info, inputs)) {
         Fail(TargetIsAnInput, 0);
         return;

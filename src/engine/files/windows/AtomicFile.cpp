@@ -101,7 +101,9 @@ TNativeFile CreateTemporaryIn(const std::string& folder, std::string& path, int&
 
 } // namespace
 
-void TAtomicFile::CreateTemporary(TTemporaryKind, const std::vector<const std::string*>& inputs) {
+// Windows looks every target up: its page is renamed over the target in any case.
+void TAtomicFile::CreateTemporary(TTemporaryKind, const std::vector<const std::string*>& inputs,
+                                  bool) {
     if (SameFileAsAny(TargetPath, inputs)) {
         Fail(TargetIsAnInput, 0);
         return;

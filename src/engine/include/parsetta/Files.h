@@ -16,6 +16,10 @@
 
 namespace parsetta {
 
+namespace files {
+class TMadeFolders;
+}
+
 // Replaces the file at `path` with `bytes` as a page is replaced: written beside it, flushed and
 // renamed over it, so that a failure leaves any earlier file whole and a link by that name is
 // replaced, never written through. Refuses a `path` that is not a regular file or a link to
@@ -47,6 +51,9 @@ struct TFileJob {
     // Makes the output's folder, when missing, once the inputs are read and good, just before
     // the page is created in it: a document that fails leaves no empty folder behind.
     bool MakeOutputFolder = false;
+    // The folders made so far by the batch this job is part of, shared by its jobs; none for a
+    // job on its own. A page in a folder the batch made needs no look-up of its name.
+    files::TMadeFolders* MadeFolders = nullptr;
 };
 
 // A job's result with what the status alone does not say. `Detail` is empty when the status is
