@@ -82,9 +82,21 @@ else
 fi
 
 # Explorer's way of opening a document, through the association (ShellExecute, as `start`
-# does): the window shows itself with the document chosen, which it saves in the convert.ini of
-# the folder it started in. Windows of other tests may be on the display: this one is the new
-# one.
+# does): the installed window starts, shows itself with the document chosen, and saves it in the
+# convert.ini of the folder it started in. Other tests' windows may be on the display: this one
+# is the window of the installed program's process.
+installed_window='C:\Program Files\Parsetta\bin\parsetta.exe'
+# The process of the installed window, found by its command line; nothing when there is none.
+installed_window_pid() {
+  local entry command
+  for entry in /proc/[0-9]*; do
+    command=$(tr '\0' ' ' <"$entry/cmdline" 2>/dev/null) || continue
+    if [[ "$command" == "$installed_window "* ]]; then
+      echo "${entry#/proc/}"
+      return
+    fi
+  done
+}
 if [ "$with_window" = ON ]; then
   work=$(mktemp -d)
   window_pid=
@@ -95,25 +107,30 @@ if [ "$with_window" = ON ]; then
   printf '<TRD>old.trd</TRD>\r\n<HTM>C:\\x\\page.htm</HTM>\r\n<CBS>010</CBS>\r\n' \
     >"$work/convert.ini"
   chosen="<TRD>$(winepath -w "$document" | tr -d '\r')</TRD>"
-  title='^Parsetta  \[v'
-  before=$(xdotool search --name "$title" 2>/dev/null | sort || true)
+  [ -z "$(installed_window_pid)" ] || fail "the installed window runs already"
   (cd "$work" && wine start /unix "$document") || fail "start failed ($?)"
   window=
   for _ in $(seq 600); do
-    window=$(comm -13 <(echo "$before") <(xdotool search --name "$title" 2>/dev/null | sort) |
-      head -1)
-    [ -z "$window" ] || break
+    [ -n "$window_pid" ] || window_pid=$(installed_window_pid)
+    if [ -n "$window_pid" ]; then
+      window=$(xdotool search --pid "$window_pid" --name '^Parsetta  \[v' 2>/dev/null | head -1 || true)
+      [ -z "$window" ] || break
+    fi
     sleep 0.1
   done
   [ -n "$window" ] || fail "no window opened the document"
-  window_pid=$(xdotool getwindowpid "$window")
   for _ in $(seq 100); do
     grep -qF "$chosen" "$work/convert.ini" && break
     sleep 0.1
   done
   grep -qF "$chosen" "$work/convert.ini" ||
     fail "the window did not choose the document: $(cat "$work/convert.ini")"
+  # Closed, and gone before the uninstaller removes its program.
   kill "$window_pid"
+  for _ in $(seq 100); do
+    [ -e "/proc/$window_pid" ] || break
+    sleep 0.1
+  done
   window_pid=
 fi
 

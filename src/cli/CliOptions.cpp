@@ -1,6 +1,6 @@
 #include "CliOptions.h"
 
-#include "ProcessStart.h"
+#include "TerminalText.h"
 #include "UsageMessage.h"
 #include <parsetta/Batch.h>
 

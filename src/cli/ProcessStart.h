@@ -1,9 +1,8 @@
 // What trd2html asks of the system it runs on, each system's own (posix/, windows/): its
-// arguments as UTF-8, standard output that passes a page's bytes as they are, a reader that went
-// away reported as a failed write, and whether a stream is a terminal.
+// arguments as UTF-8, standard output that passes a page's bytes as they are, and a reader that
+// went away reported as a failed write.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,9 +13,6 @@ std::vector<std::string> StartProcess(int argc, char** argv);
 // is text, as standard error always is: on Windows each line end of --help, --version and the
 // messages becomes CR LF there, as the system's own programs write them.
 void PassBytesThroughStandardOutput();
-
-// True when `stream` is a terminal (a console on Windows).
-bool IsTerminal(std::FILE* stream);
 
 // Lets a batch hold as many files open as the system allows this process, where it has a
 // lower limit that may be raised.

@@ -44,9 +44,10 @@ std::string LinesOf(const parsetta::TDocumentTask& task, const parsetta::TDocume
 
 } // namespace
 
-TProgressReport::TProgressReport(std::FILE* out, std::size_t total, bool drawBar, bool summary)
-    : Out(out), Total(total), ShowsBar(drawBar), ShowsSummary(summary), HeldLines(total),
-      Start(std::chrono::steady_clock::now()) {
+TProgressReport::TProgressReport(std::FILE* out, std::size_t total, bool drawBar,
+                                 TLineErasing erasing, bool summary)
+    : Out(out), Total(total), ShowsBar(drawBar), Erasing(erasing), ShowsSummary(summary),
+      HeldLines(total), Start(std::chrono::steady_clock::now()) {
     if (ShowsBar) {
         DrawBar();
     }
@@ -75,7 +76,7 @@ void TProgressReport::WriteReadyLines() {
         std::string& lines = *HeldLines[NextToWrite];
         if (!lines.empty()) {
             ClearBar();
-            std::fputs(lines.c_str(), Out);
+            WriteText(Out, lines);
         }
         // Written lines are no longer held.
         lines = std::string();
@@ -87,7 +88,7 @@ void TProgressReport::Finish() {
     for (; NextToWrite < HeldLines.size(); ++NextToWrite) {
         if (HeldLines[NextToWrite]) {
             ClearBar();
-            std::fputs(HeldLines[NextToWrite]->c_str(), Out);
+            WriteText(Out, *HeldLines[NextToWrite]);
         }
     }
     ClearBar();
@@ -97,8 +98,11 @@ void TProgressReport::Finish() {
             CutShort == 0 ? std::string() : " (" + std::to_string(CutShort) + " cut short)";
         const std::string upToDate =
             UpToDate == 0 ? std::string() : ", " + std::to_string(UpToDate) + " up to date";
-        std::fprintf(Out, "trd2html: %zu converted%s, %zu failed%s in %.2f s\n", Converted,
-                     cutShort.c_str(), Failed, upToDate.c_str(), elapsed.count());
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.2f", elapsed.count());
+        WriteText(Out, "trd2html: " + std::to_string(Converted) + " converted" + cutShort + ", " +
+                           std::to_string(Failed) + " failed" + upToDate + " in " + seconds +
+                           " s\n");
     }
     std::fflush(Out);
 }
@@ -106,20 +110,27 @@ void TProgressReport::Finish() {
 void TProgressReport::DrawBar() {
     const std::size_t done = Converted + Failed + UpToDate;
     const std::size_t filled = Total == 0 ? BarWidth : done * BarWidth / Total;
-    const std::string bar = std::string(filled, '#') + std::string(BarWidth - filled, '.');
-    std::fprintf(Out, "\r[%s] %zu/%zu", bar.c_str(), done, Total);
+    std::string bar;
+    bar.append("[").append(filled, '#').append(BarWidth - filled, '.').append("] ");
+    bar += std::to_string(done) + "/" + std::to_string(Total);
     if (Failed > 0) {
-        std::fprintf(Out, " (%zu failed)", Failed);
+        bar += " (" + std::to_string(Failed) + " failed)";
     }
+    WriteText(Out, std::string("\r").append(bar));
     std::fflush(Out);
     BarOnScreen = true;
+    BarWidthOnScreen = bar.size();
     LastDraw = std::chrono::steady_clock::now();
 }
 
 void TProgressReport::ClearBar() {
-    if (BarOnScreen) {
-        // Back to the start of the line and erase it.
-        std::fputs("\r\033[K", Out);
-        BarOnScreen = false;
+    if (!BarOnScreen) {
+        return;
     }
+    // Back to the start of the line and erase it. The bar only grows, so spaces over its last
+    // drawing cover all of it.
+    WriteText(Out, Erasing == TLineErasing::EscapeCode
+                       ? std::string("\r\033[K")
+                       : std::string("\r").append(BarWidthOnScreen, ' ').append("\r"));
+    BarOnScreen = false;
 }

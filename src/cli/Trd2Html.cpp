@@ -3,6 +3,7 @@
 #include "ProcessStart.h"
 #include "ProgressReport.h"
 #include "ShownName.h"
+#include "TerminalText.h"
 
 #include <parsetta/Batch.h>
 #include <parsetta/Report.h>
@@ -15,8 +16,8 @@
 namespace {
 
 void ReportUnmadeFolder(const parsetta::TFolderProblem& problem) {
-    std::fprintf(stderr, "trd2html: cannot create output folder %s: %s\n",
-                 ShownName(problem.Folder).c_str(), problem.What.c_str());
+    WriteText(stderr, "trd2html: cannot create output folder " + ShownName(problem.Folder) + ": " +
+                          problem.What + "\n");
 }
 
 parsetta::TBatchOptions BatchOptionsOf(const TCliOptions& options) {
@@ -52,7 +53,7 @@ public:
         if (!Report || Report->Write(File)) {
             return true;
         }
-        std::fprintf(stderr, "trd2html: %s: cannot write the report\n", ShownName(File).c_str());
+        WriteText(stderr, "trd2html: " + ShownName(File) + ": cannot write the report\n");
         return false;
     }
 
@@ -74,8 +75,7 @@ TExitStatus RunTrd2Html(const TCliOptions& options) {
         return ExitSomeFailed;
     }
     for (const parsetta::TFolderProblem& problem : plan.FolderProblems) {
-        std::fprintf(stderr, "trd2html: %s: %s\n", ShownName(problem.Folder).c_str(),
-                     problem.What.c_str());
+        WriteText(stderr, "trd2html: " + ShownName(problem.Folder) + ": " + problem.What + "\n");
     }
     for (const parsetta::TFolderProblem& problem : plan.UnmadeFolders) {
         ReportUnmadeFolder(problem);
@@ -86,7 +86,7 @@ TExitStatus RunTrd2Html(const TCliOptions& options) {
     }
     const std::vector<parsetta::TDocumentTask>& tasks = plan.Tasks;
     const bool drawBar = !options.Quiet && tasks.size() > 1 && IsTerminal(stderr);
-    TProgressReport report(stderr, tasks.size(), drawBar, !options.Quiet);
+    TProgressReport report(stderr, tasks.size(), drawBar, LineErasingOnTerminals(), !options.Quiet);
     // A run that is ended by a signal leaves no temporary page behind.
     parsetta::RemoveTemporariesOnSignals();
     parsetta::RunBatch(tasks, batch,

@@ -1,7 +1,7 @@
-// The web-site link's part of the system on Windows, under Wine: the browser found in the
-// registry's App Paths key and started with "-nohome" and the address. The tests register a
-// recorder program of our own there (BrowserRecorder.cpp), so Wine's own browser is never what
-// is found.
+// The web-site link on Windows, under Wine: a click on the Win32 window's panel finds the
+// browser in the registry's App Paths key and starts it with "-nohome" and the address, or says
+// in the status line that there is none. The tests register a recorder program of our own there
+// (BrowserRecorder.cpp), so Wine's own browser is never what is found.
 #include <gtest/gtest.h>
 
 #include <parsetta/Utf8Path.h>
@@ -15,6 +15,8 @@
 
 #include <windows.h>
 
+#include "AppTestSupport.h"
+#include "ConvertUnit1.h"
 #include "EngineTestSupport.h"
 #include "Platform.h"
 
@@ -24,6 +26,7 @@ const wchar_t* const AppPaths = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\
 const wchar_t* const BrowserKey =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\IEXPLORE.EXE";
 const std::string Site = "http://www.kestrand.com/";
+const std::string NotFound = "Could not find Internet Explorer!";
 
 // The browser's key exists with `data` of `type` as its default value (none when `type` is
 // REG_NONE).
@@ -95,19 +98,101 @@ protected:
     }
 };
 
-TEST_F(Win32Link, EachStartRunsTheRegisteredBrowserOnTheSite) {
+// A window in a working directory of its own, its "File Error" box answered.
+struct TLinkWindow {
+    TWorkingDir Cwd;
+    TBoxAnswers Boxes;
+    TForm1 Window;
+};
+
+TEST_F(Win32Link, EachClickStartsTheRegisteredBrowserOnTheSite) {
     TRecorder recorder;
     RegisterBrowser(REG_SZ, Stored(parsetta::WideText(recorder.Program)));
+    TLinkWindow link;
 
-    const std::string browser = FindWebBrowser();
-    ASSERT_EQ(browser, recorder.Program);
-    StartProgram(browser, {"-nohome", Site});
-    StartProgram(browser, {"-nohome", Site});
+    link.Window.Panel1.Click();
+    link.Window.Panel1.Click();
 
     // The command line as the browser receives it, then as its argv splits it.
     const std::string expected = "\"" + recorder.Program + "\" \"-nohome\" \"" + Site + "\"\n" +
                                  recorder.Program + "\n-nohome\n" + Site + "\n";
     EXPECT_EQ(recorder.Records(2), std::vector<std::string>(2, expected));
+    EXPECT_EQ(link.Window.Label3.Caption(), "Press Go! to convert");
+}
+
+TEST_F(Win32Link, TheBrowserIsTheDefaultValueOfItsKeyWhenThatIsText) {
+    TRecorder recorder;
+    const std::wstring program = parsetta::WideText(recorder.Program);
+    ::SetEnvironmentVariableW(L"PARSETTA_TEST_BROWSER",
+                              parsetta::WideText(recorder.Folder).c_str());
+    struct TCase {
+        const char* Name;
+        DWORD Type;
+        std::wstring Data;
+        bool Found;
+    };
+    const TCase cases[] = {
+        {"text", REG_SZ, Stored(program), true},
+        {"text without its closing NUL", REG_SZ, program, true},
+        {"text up to a NUL inside", REG_SZ, program + L'\0' + L"C:\\other.exe", true},
+        {"expandable text, expanded", REG_EXPAND_SZ,
+         Stored(L"%PARSETTA_TEST_BROWSER%\\browser_recorder.exe"), true},
+        {"no default value", REG_NONE, L"", false},
+        {"empty text", REG_SZ, Stored(L""), false},
+        {"a number", REG_DWORD, std::wstring(2, L'\x1'), false},
+        {"the path as binary data", REG_BINARY, Stored(program), false},
+        {"a list of texts", REG_MULTI_SZ, Stored(Stored(program)), false},
+    };
+    std::size_t started = 0;
+    for (const TCase& c : cases) {
+        Forget();
+        RegisterBrowser(c.Type, c.Data);
+        TLinkWindow link;
+
+        link.Window.Panel1.Click();
+
+        EXPECT_EQ(link.Window.Label3.Caption(), c.Found ? "Press Go! to convert" : NotFound)
+            << c.Name;
+        started += c.Found ? 1 : 0;
+        EXPECT_EQ(recorder.Records(started).size(), started) << c.Name;
+    }
+}
+
+TEST_F(Win32Link, WithoutTheBrowsersOwnKeyNoneIsFound) {
+    TRecorder recorder;
+    const std::wstring program = Stored(parsetta::WideText(recorder.Program));
+    // Neither the App Paths key's own default value nor a key of the browser's name under
+    // HKEY_CURRENT_USER is taken for it.
+    for (const auto& [root, name] :
+         {std::pair{HKEY_LOCAL_MACHINE, AppPaths}, std::pair{HKEY_CURRENT_USER, BrowserKey}}) {
+        HKEY key = nullptr;
+        ASSERT_EQ(::RegCreateKeyExW(root, name, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(program.data()),
+                         static_cast<DWORD>(program.size() * sizeof(wchar_t)));
+        ::RegCloseKey(key);
+    }
+    TLinkWindow link;
+
+    link.Window.Panel1.Click();
+
+    EXPECT_EQ(link.Window.Label3.Caption(), NotFound);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, BrowserKey);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(recorder.Records(0).size(), 0u);
+}
+
+TEST_F(Win32Link, ABrowserThatIsGoneIsNotReported) {
+    TRecorder recorder;
+    RegisterBrowser(REG_SZ, Stored(parsetta::WideText(recorder.Folder + "\\gone.exe")));
+    TLinkWindow link;
+
+    const std::size_t boxes = link.Boxes.Shown.size();
+
+    link.Window.Panel1.Click();
+
+    EXPECT_EQ(link.Window.Label3.Caption(), "Press Go! to convert");
+    EXPECT_EQ(link.Boxes.Shown.size(), boxes);
 }
 
 TEST_F(Win32Link, AnArgumentTheCommandLineCannotCarryStartsNothing) {
@@ -120,60 +205,6 @@ TEST_F(Win32Link, AnArgumentTheCommandLineCannotCarryStartsNothing) {
     const std::vector<std::string> records = recorder.Records(1);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_TRUE(records[0].ends_with("\n-nohome\n" + Site + "\n")) << records[0];
-}
-
-TEST_F(Win32Link, TheBrowserIsTheDefaultValueOfItsKeyWhenThatIsText) {
-    TRecorder recorder;
-    const std::wstring program = parsetta::WideText(recorder.Program);
-    ::SetEnvironmentVariableW(L"PARSETTA_TEST_BROWSER",
-                              parsetta::WideText(recorder.Folder).c_str());
-    struct TCase {
-        const char* Name;
-        DWORD Type;
-        std::wstring Data;
-        std::string Expected;
-    };
-    const TCase cases[] = {
-        {"text", REG_SZ, Stored(program), recorder.Program},
-        {"text without its closing NUL", REG_SZ, program, recorder.Program},
-        {"text up to a NUL inside", REG_SZ, program + L'\0' + L"C:\\other.exe", recorder.Program},
-        {"expandable text, expanded", REG_EXPAND_SZ,
-         Stored(L"%PARSETTA_TEST_BROWSER%\\browser_recorder.exe"), recorder.Program},
-        {"no default value", REG_NONE, L"", ""},
-        {"empty text", REG_SZ, Stored(L""), ""},
-        {"a number", REG_DWORD, std::wstring(2, L'\x1'), ""},
-        {"the path as binary data", REG_BINARY, Stored(program), ""},
-        {"a list of texts", REG_MULTI_SZ, Stored(Stored(program)), ""},
-    };
-    for (const TCase& c : cases) {
-        Forget();
-        RegisterBrowser(c.Type, c.Data);
-        EXPECT_EQ(FindWebBrowser(), c.Expected) << c.Name;
-    }
-}
-
-TEST_F(Win32Link, WithoutTheBrowsersOwnKeyNoneIsFound) {
-    TRecorder recorder;
-    // Neither the App Paths key's own default value...
-    HKEY key = nullptr;
-    ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, AppPaths, 0, nullptr, 0, KEY_WRITE, nullptr,
-                                &key, nullptr),
-              ERROR_SUCCESS);
-    const std::wstring program = Stored(parsetta::WideText(recorder.Program));
-    ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(program.data()),
-                     static_cast<DWORD>(program.size() * sizeof(wchar_t)));
-    ::RegCloseKey(key);
-    EXPECT_EQ(FindWebBrowser(), "");
-
-    // ...nor a key of that name elsewhere.
-    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, BrowserKey, 0, nullptr, 0, KEY_WRITE, nullptr,
-                                &key, nullptr),
-              ERROR_SUCCESS);
-    ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(program.data()),
-                     static_cast<DWORD>(program.size() * sizeof(wchar_t)));
-    ::RegCloseKey(key);
-    EXPECT_EQ(FindWebBrowser(), "");
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, BrowserKey);
 }
 
 TEST(Win32ProgramDir, IsTheFolderOfTheRunningProgram) {

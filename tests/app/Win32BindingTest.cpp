@@ -76,6 +76,11 @@ TEST(Win32Binding, ControlsHaveTheirNamesTextsPlacesFontsAndHints) {
     EXPECT_EQ(inner.right, 200);
     EXPECT_EQ(inner.bottom, 274);
     EXPECT_EQ(window.Form.Caption(), WindowTitle(PARSETTA_VERSION));
+    // A resizable tool window with a close button only.
+    const LONG_PTR style = ::GetWindowLongPtrW(form, GWL_STYLE);
+    EXPECT_TRUE((style & WS_THICKFRAME) && (style & WS_SYSMENU)) << std::hex << style;
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) << std::hex << style;
+    EXPECT_TRUE(::GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
 
     struct TCase {
         const TNativeControl* Control;

@@ -1,7 +1,9 @@
 // The progress bar and the summary, as a person at a terminal sees them.
 #include "CliTestSupport.h"
 #include "EngineTestSupport.h"
+#include "ProgressReport.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,32 @@ TEST_F(Trd2HtmlProgress, NoBarWithoutATerminal) {
     EXPECT_EQ(run.Err.rfind("trd2html: 2 converted, 0 failed in ", 0), 0u) << run.Err;
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
     EXPECT_EQ(run.Err.find('\r'), std::string::npos) << run.Err;
+}
+
+// A Windows console shows "\033[K" as text: there each drawing of the bar is erased by spaces
+// over it, and a message or the end starts on the cleared line.
+TEST(Trd2HtmlProgressBar, IsErasedBySpacesWhereEscapeCodesWouldShow) {
+    TTempDir dir;
+    const std::string path = dir.Path("stderr");
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    {
+        TProgressReport report(out, 2, true, TLineErasing::Spaces, false);
+        parsetta::TDocumentTask task;
+        task.Document = "broken.trd";
+        parsetta::TDocumentResult failed;
+        failed.Job.Outcome = parsetta::TOutcome::NotTovarel;
+        report.DocumentDone(0, task, failed);
+        report.Finish();
+    }
+    std::fclose(out);
+
+    const std::string first = "[..............................] 0/2";
+    const std::string second = "[###############...............] 1/2 (1 failed)";
+    EXPECT_EQ(ReadFileBytes(path), "\r" + first + "\r" + std::string(first.size(), ' ') + "\r" +
+                                       "trd2html: broken.trd: Input file is not Tovarel file!\n" +
+                                       "\r" + second + "\r" + std::string(second.size(), ' ') +
+                                       "\r");
 }
 
 } // namespace

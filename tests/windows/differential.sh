@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # trd2html.exe under Wine against the Linux build's trd2html: the same bytes for every output of
 # generated documents in a tree (and in folders with Persian names), in every format, one and
-# two documents at a time; the same --help, messages and exit statuses, their line ends CR LF.
-# Run inside scripts/with-wine.sh.
+# two documents at a time; the same --help, messages and exit statuses, their line ends CR LF; and
+# on a console, the Linux build's lines. Run inside scripts/with-wine.sh.
 #   usage: tests/windows/differential.sh LINUX-BUILD WINDOWS-BUILD
 set -euo pipefail
 linux=$(realpath "$1")
@@ -38,6 +38,8 @@ document=$(find archive -name '*.trd' | sort | head -n 1)
 "$linux/src/cli/trd2html" -o - "$document" > linux-stdout.html
 wine "$windows" -o - "$document" > windows-stdout.html
 cmp linux-stdout.html windows-stdout.html
+# A device that is no console is no terminal: a binary document may be written into it.
+wine "$windows" -q --to docx -o - "$document" > /dev/null
 
 # Text is text on Windows: --help, --version and the messages have the Linux build's bytes with
 # each line end CR LF, and the same exit status.
@@ -57,4 +59,39 @@ as_text_on_windows --version
 as_text_on_windows --jobs 0 "$document"
 as_text_on_windows -q missing.trd "$document"
 as_text_on_windows -q -o - missing.trd
-echo "trd2html.exe gave the Linux build's bytes for $count documents in 4 formats"
+
+# Run from a terminal, a program gets a console, which Wine draws on that terminal in the
+# locale's UTF-8. A person there reads the Linux build's messages, Persian names as they are (not
+# the console code page's reading of their UTF-8 bytes), with the progress bar gone from the
+# screen before each message and the summary.
+export LANG=C.UTF-8
+# The lines a terminal shows of what was drawn on it: Wine moves the cursor right over a run
+# of spaces and hides and shows it around each character; text after a carriage return is
+# drawn over the line (Wine erases the rest of it); blanks at a line's end are not seen.
+shown_lines() {
+  perl -pe 's/\e\[(\d*)C/" " x ($1 || 1)/ge; s/\e\[[0-9;?]*[A-Za-z]//g;
+            s/\r+\n/\n/; s/.*\r//; s/ +$//'
+}
+# The same exit status as the Linux build, and its standard error's lines on the console, with
+# the seconds of a summary left out.
+on_console_as_on_linux() {
+  local want=0 got=0
+  "$linux/src/cli/trd2html" "$@" 2> linux.err || want=$?
+  script -qec "$(printf '%q ' wine "$windows" "$@")" /dev/null < /dev/null > console.raw ||
+    got=$?
+  if [ "$want" != "$got" ]; then
+    echo "trd2html.exe $* on a console: exit status $got, the Linux build's $want" >&2
+    exit 1
+  fi
+  local seconds='s/ in [0-9.]* s$/ in N s/'
+  if ! diff <(sed "$seconds" linux.err) <(shown_lines < console.raw | sed "$seconds"); then
+    echo "trd2html.exe $* on a console: not the Linux build's lines (above)" >&2
+    exit 1
+  fi
+}
+# The engine's failure, the parser's refusal, and a batch with its bar.
+other=$(find archive -name '*.trd' | sort | sed -n 2p)
+on_console_as_on_linux -q نامه.trd
+on_console_as_on_linux -t "نبود.htm" "$document"
+on_console_as_on_linux -j 1 -d on-console "$document" نامه.trd "$other"
+echo "trd2html.exe gave the Linux build's bytes for $count documents in 4 formats, and its lines on a console"

@@ -3,7 +3,9 @@
 # missing document turns its box red (a pixel of the desktop's screenshot); the document is
 # chosen in the open dialog by typing its path into the dialog's name box; Go! then writes the
 # Linux build's page, and convert.ini holds the bytes the Linux window writes (with the paths
-# Windows gives). Run inside scripts/with-wine.sh (a display, xdotool and xwd).
+# Windows gives); closing the window ends the program. Also: --help, --version and a refused
+# option as the Linux window answers them, and `parsetta.exe FILE` with a Persian FILE, as a
+# file association starts it. Run inside scripts/with-wine.sh (a display, xdotool and xwd).
 #   usage: tests/windows/window-under-wine.sh LINUX-BUILD WINDOWS-BUILD
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -46,6 +48,26 @@ pixel() { # X Y: the colour of the desktop's pixel, RRGGBB
 pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 pixel_is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
 click() { xdotool mousemove --window "$screen" "$1" "$2" click 1; }
+
+# --help and --version print the Linux window's texts, each line ended by CR LF; an unknown
+# option is refused alike, with status 2. No window is made.
+as_text_on_windows() {
+  local want=0 got=0
+  # Offscreen, where Qt has what it needs and so says nothing of its own.
+  env -u DISPLAY QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" \
+    "$linux/src/app/parsetta" "$@" >linux.out 2>linux.err || want=$?
+  wine "$parsetta" "$@" >windows.out 2>windows.err || got=$?
+  if [ "$want" != "$got" ]; then
+    echo "parsetta.exe $*: exit status $got, the Linux window's $want" >&2
+    exit 1
+  fi
+  sed 's/$/\r/' linux.out | cmp - windows.out
+  sed 's/$/\r/' linux.err | cmp - windows.err
+}
+mkdir -m 700 runtime
+as_text_on_windows --help
+as_text_on_windows --version
+as_text_on_windows --bogus letter.trd
 
 wine explorer "/desktop=$desktop,800x600" "$parsetta" &
 pid=$!
@@ -96,4 +118,22 @@ pixel_is "$document_x" "$document_y" ffffff || {
   echo "the document's box is $(pixel "$document_x" "$document_y") after Go!, not white" >&2
   exit 1
 }
-echo "parsetta.exe converted the document chosen in its dialog and saved convert.ini"
+# Closing the window ends the program, and with it its desktop.
+xdotool key alt+F4
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+wait_for "the program to end when its window is closed" ended
+pid=
+
+# `parsetta.exe FILE`, as the file association starts it: FILE, a Persian name, is chosen (its
+# name read from the wide command line) and saved with what convert.ini held.
+mkdir start
+cp docs/letter.trd "start/نامهٔ نوروز.trd"
+cp convert.ini start/
+cd start
+wine "$parsetta" "نامهٔ نوروز.trd" &
+pid=$!
+chosen() {
+  [ "$(od -An -tx1 convert.ini)" = "$(settings "$windows_dir\\start\\نامهٔ نوروز.trd" 111 | od -An -tx1)" ]
+}
+wait_for "convert.ini to name the document given to parsetta.exe" chosen
+echo "parsetta.exe converted the document chosen in its dialog and the one it was given, and saved convert.ini"

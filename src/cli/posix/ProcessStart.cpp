@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <sys/resource.h>
-#include <unistd.h>
 
 std::vector<std::string> StartProcess(int argc, char** argv) {
     // A reader that went away is a failed write to report, not a reason to die unheard.
@@ -12,10 +11,6 @@ std::vector<std::string> StartProcess(int argc, char** argv) {
 
 // POSIX streams pass bytes as they are.
 void PassBytesThroughStandardOutput() {}
-
-bool IsTerminal(std::FILE* stream) {
-    return ::isatty(::fileno(stream)) == 1;
-}
 
 // A batch holds many temporary pages open at once: it may use every descriptor the system lets
 // it have, not just the soft limit's usual 1024. Where the limit cannot be raised, the batch

@@ -14,9 +14,5 @@ void PassBytesThroughStandardOutput() {
     ::_setmode(::_fileno(stdout), _O_BINARY);
 }
 
-bool IsTerminal(std::FILE* stream) {
-    return ::_isatty(::_fileno(stream)) != 0;
-}
-
 // Windows sets no limit of open handles that a process could raise.
 void RaiseOpenFileLimit() {}
