@@ -86,6 +86,11 @@ struct TStartedWindow {
 // "red" (or the colour's name for anything else).
 std::string EditColour(const TEdit& edit);
 
+// Drops the files `paths` on the window as the system's file manager does; false when the
+// binding refused to take the drop at all (the window may still take nothing from one it took).
+// Each binding's test support gives it (QtTestSupport.cpp, Win32TestSupport.cpp).
+bool DropFiles(TForm1& window, const std::vector<std::string>& paths);
+
 // Whether a file or folder exists at `path`.
 bool Exists(const std::string& path);
 

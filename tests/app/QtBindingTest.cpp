@@ -4,10 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -102,45 +99,7 @@ TEST(QtBinding, DialogPatternsIgnoreLetterCase) {
         QStringList({"a.trd", "B.TRD", "c.Trd"}));
 }
 
-// Drops a drag of `urls` on the window; true when the window took it.
-bool Drop(TForm1& window, const QList<QUrl>& urls) {
-    QMimeData data;
-    data.setUrls(urls);
-    QWidget* form = window.Form.Native();
-    const QPoint centre = form->rect().center();
-    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form, &enter);
-    if (!enter.isAccepted()) {
-        return false;
-    }
-    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form, &drop);
-    return drop.isAccepted();
-}
-
-QUrl FileUrl(const std::string& path) {
-    return QUrl::fromLocalFile(FromBytes(path));
-}
-
-TEST(QtBinding, DroppingAFileChoosesItByItsKind) {
-    TStartedWindow started;
-    TForm1& window = *started.Window;
-    const std::string document = started.cwd.Dir.Write("نامه.trd", "x");
-    const std::string htmlTemplate = started.cwd.Dir.Write("page.HTM", "x");
-
-    ASSERT_TRUE(Drop(window, {FileUrl(document)}));
-    EXPECT_EQ(window.DocDir, started.cwd.Slashed());
-    EXPECT_EQ(window.edTRD.Text(), "نامه.trd");
-    EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File نامه.trd");
-
-    ASSERT_TRUE(Drop(window, {FileUrl(htmlTemplate)}));
-    EXPECT_EQ(window.TemplateDir, started.cwd.Slashed());
-    EXPECT_EQ(window.edHTML.Text(), "page.HTM");
-    EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File نامه.trd");
-    EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(document, htmlTemplate, "001"));
-    EXPECT_TRUE(started.Dialogs.Requests.empty());
-}
-
+// Refused drops are not taken at all: the pointer shows that nothing would happen.
 TEST(QtBinding, DropsOfAnythingButOneFileAreRefused) {
     TStartedWindow started;
     TForm1& window = *started.Window;
@@ -148,10 +107,10 @@ TEST(QtBinding, DropsOfAnythingButOneFileAreRefused) {
     const std::string b = started.cwd.Dir.Write("b.trd", "x");
     const std::string settingsBefore = ReadFileBytes("convert.ini");
 
-    EXPECT_FALSE(Drop(window, {FileUrl(started.Docs)})) << "a folder";
-    EXPECT_FALSE(Drop(window, {FileUrl(a), FileUrl(b)})) << "two files";
-    EXPECT_FALSE(Drop(window, {FileUrl(started.cwd.Dir.Path("missing.trd"))})) << "no file";
-    EXPECT_FALSE(Drop(window, {QUrl(QStringLiteral("https://example.org/a.trd"))})) << "remote";
+    EXPECT_FALSE(DropFiles(window, {started.Docs})) << "a folder";
+    EXPECT_FALSE(DropFiles(window, {a, b})) << "two files";
+    EXPECT_FALSE(DropFiles(window, {started.cwd.Dir.Path("missing.trd")})) << "no file";
+    EXPECT_FALSE(DropUrls(window, {QUrl(QStringLiteral("https://example.org/a.trd"))})) << "remote";
 
     EXPECT_EQ(window.edTRD.Text(), "old.trd");
     EXPECT_EQ(window.Label3.Caption(), "Press Go! to convert");

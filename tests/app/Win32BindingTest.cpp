@@ -1,9 +1,8 @@
 // The Win32 window as the user drives it, beyond what the control layer promises (the other
-// tests of the window go through the layer alone): the mouse, the keyboard and the focus,
-// drops, the texts a box holds, the status line's lines, and the message box as it is shown.
+// tests of the window go through the layer alone): the design, the mouse, the keyboard and the
+// focus, the texts a box holds, the status line's lines, and the message box as it is shown.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -12,7 +11,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <shlobj.h>
 
 #include "AppTestSupport.h"
 #include "ConvertUnit1.h"
@@ -217,59 +215,6 @@ TEST(Win32Binding, EnteringAMarkedBoxClearsItsMark) {
     EXPECT_EQ(EditColour(window.edTRD), "red");
     ::SetFocus(window.edTRD.Native()->Handle);
     EXPECT_EQ(EditColour(window.edTRD), "white");
-}
-
-// Drops `paths` on the window as the shell does.
-void Drop(TForm1& window, const std::vector<std::string>& paths) {
-    std::wstring names;
-    for (const std::string& path : paths) {
-        names += parsetta::WideText(path) + L'\0';
-    }
-    names += L'\0';
-    const std::size_t size = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
-    const HGLOBAL drop = ::GlobalAlloc(GHND, size);
-    auto* files = static_cast<DROPFILES*>(::GlobalLock(drop));
-    files->pFiles = sizeof(DROPFILES);
-    files->fWide = TRUE;
-    std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), names.data(),
-                names.size() * sizeof(wchar_t));
-    ::GlobalUnlock(drop);
-    // The window takes the drop and lets it go.
-    ::SendMessageW(window.Form.Native()->Handle, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
-}
-
-TEST(Win32Binding, DroppingAFileChoosesItByItsKind) {
-    TStartedWindow started;
-    TForm1& window = *started.Window;
-    const std::string document = started.cwd.Dir.Write("نامه.trd", "x");
-    const std::string htmlTemplate = started.cwd.Dir.Write("page.HTM", "x");
-
-    Drop(window, {document});
-    EXPECT_EQ(window.DocDir, started.cwd.Slashed());
-    EXPECT_EQ(window.edTRD.Text(), "نامه.trd");
-    EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File نامه.trd");
-
-    Drop(window, {htmlTemplate});
-    EXPECT_EQ(window.TemplateDir, started.cwd.Slashed());
-    EXPECT_EQ(window.edHTML.Text(), "page.HTM");
-    EXPECT_EQ(window.Label3.Caption(), "New job:\nConvert File نامه.trd");
-    EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(document, htmlTemplate, "001"));
-}
-
-TEST(Win32Binding, DropsOfAnythingButOneFileAreRefused) {
-    TStartedWindow started;
-    TForm1& window = *started.Window;
-    const std::string a = started.cwd.Dir.Write("a.trd", "x");
-    const std::string b = started.cwd.Dir.Write("b.trd", "x");
-    const std::string settingsBefore = ReadFileBytes("convert.ini");
-
-    Drop(window, {started.Docs});
-    Drop(window, {a, b});
-    Drop(window, {started.cwd.Dir.Path("missing.trd")});
-
-    EXPECT_EQ(window.edTRD.Text(), "old.trd");
-    EXPECT_EQ(window.Label3.Caption(), "Press Go! to convert");
-    EXPECT_EQ(ReadFileBytes("convert.ini"), settingsBefore);
 }
 
 // `TEdit::CanHold` says the truth: what it holds comes back from the box as it was given, and
