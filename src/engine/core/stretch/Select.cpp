@@ -45,8 +45,9 @@ TMapStretch MapStretchOn(TStretchPath path) {
     }
 }
 
-// The AVX2 path is not chosen by itself: its gathers make the whole job slower than the scalar
-// path on every processor measured (bench/README.md, "Which path is chosen"); it stays for
+// The AVX2 path is not chosen by itself: it copies the straight runs entry by entry as the
+// scalar path does, and runs the whole job no faster than it on every processor measured
+// (bench/README.md, "Which path is chosen" and "One pass per paragraph"); it stays for
 // PARSETTA_DECODER=avx2 and its tests.
 TStretchPath BestStretchPath() {
     return ProcessorHas(TStretchPath::Avx512) ? TStretchPath::Avx512 : TStretchPath::Scalar;

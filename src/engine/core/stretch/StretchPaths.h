@@ -1,7 +1,7 @@
 // The decoder's inner loop on each processor: the scalar `MapStretch` everywhere, and vector
 // paths on x86-64 processors that have AVX2, or AVX-512 with its byte permutes and compression
 // (VBMI and VBMI2). The fastest path is chosen once, at first use (AVX-512 where the processor
-// has it, else scalar: the AVX2 path is slower than scalar wherever it was measured);
+// has it, else scalar: the AVX2 path is no faster than scalar wherever it was measured);
 // PARSETTA_DECODER=scalar|avx2|avx512 forces one, so that tests and fuzzers run every path this
 // processor has. Every path gives the same bytes.
 #pragma once
