@@ -9,13 +9,16 @@
 #include "ConvertUnit1.h"
 #include "StartArguments.h"
 #include "StartDocument.h"
+#include "TerminalText.h"
 #include "Utf8Arguments.h"
 #include "Win32Controls.h"
 
 namespace {
 
 // A program of the window has no console of its own. Started from one, it writes its help,
-// its version and its notes there, unless standard output or error already go elsewhere.
+// its version and its notes there, unless standard output or error already go elsewhere. The
+// console is opened for reading too: without it the handle cannot be asked whether it is a
+// console, and Persian text would reach it as bytes in its code page.
 void UseStartingConsole() {
     const auto none = [](DWORD stream) {
         const HANDLE handle = ::GetStdHandle(stream);
@@ -25,10 +28,10 @@ void UseStartingConsole() {
     const bool noError = none(STD_ERROR_HANDLE);
     if ((noOutput || noError) && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
         if (noOutput) {
-            std::freopen("CONOUT$", "w", stdout);
+            std::freopen("CONOUT$", "w+", stdout);
         }
         if (noError) {
-            std::freopen("CONOUT$", "w", stderr);
+            std::freopen("CONOUT$", "w+", stderr);
         }
     }
 }
@@ -52,13 +55,13 @@ int main(int argc, char* argv[]) {
     const TStartArguments start = ParseStartArguments(Utf8Arguments(argc, argv));
     if (start.Action != TStartArguments::TAction::OpenWindow) {
         const bool refused = start.Action == TStartArguments::TAction::Refuse;
-        std::fputs(start.Text.c_str(), refused ? stderr : stdout);
+        WriteText(refused ? stderr : stdout, start.Text);
         return refused ? 2 : 0;
     }
     try {
         TForm1 Form1;
         for (const std::string& note : OpenStartDocument(Form1, start.Documents)) {
-            std::fprintf(stderr, "%s\n", note.c_str());
+            WriteText(stderr, note + "\n");
         }
         std::fflush(stderr);
         Form1.Form.Show();

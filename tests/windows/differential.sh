@@ -5,6 +5,7 @@
 # on a console, the Linux build's lines. Run inside scripts/with-wine.sh.
 #   usage: tests/windows/differential.sh LINUX-BUILD WINDOWS-BUILD
 set -euo pipefail
+here=$(dirname "$(realpath "$0")")
 linux=$(realpath "$1")
 windows=$(realpath "$2")/src/cli/trd2html.exe
 work=$(mktemp -d "${TMPDIR:-/tmp}/parsetta-differential.XXXXXX")
@@ -65,13 +66,7 @@ as_text_on_windows -q -o - missing.trd
 # the console code page's reading of their UTF-8 bytes), with the progress bar gone from the
 # screen before each message and the summary.
 export LANG=C.UTF-8
-# The lines a terminal shows of what was drawn on it: Wine moves the cursor right over a run
-# of spaces and hides and shows it around each character; text after a carriage return is
-# drawn over the line (Wine erases the rest of it); blanks at a line's end are not seen.
-shown_lines() {
-  perl -pe 's/\e\[(\d*)C/" " x ($1 || 1)/ge; s/\e\[[0-9;?]*[A-Za-z]//g;
-            s/\r+\n/\n/; s/.*\r//; s/ +$//'
-}
+shown_lines() { perl -p "$here/shown-lines.pl"; }
 # The same exit status as the Linux build, and its standard error's lines on the console, with
 # the seconds of a summary left out.
 on_console_as_on_linux() {

@@ -4,8 +4,9 @@
 # chosen in the open dialog by typing its path into the dialog's name box; Go! then writes the
 # Linux build's page, and convert.ini holds the bytes the Linux window writes (with the paths
 # Windows gives); closing the window ends the program. Also: --help, --version and a refused
-# option as the Linux window answers them, and `parsetta.exe FILE` with a Persian FILE, as a
-# file association starts it. Run inside scripts/with-wine.sh (a display, xdotool and xwd).
+# option as the Linux window answers them (in a file, and a Persian one on a console), and
+# `parsetta.exe FILE` with a Persian FILE, as a file association starts it. Run inside
+# scripts/with-wine.sh (a display, xdotool and xwd).
 #   usage: tests/windows/window-under-wine.sh LINUX-BUILD WINDOWS-BUILD
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -68,6 +69,17 @@ mkdir -m 700 runtime
 as_text_on_windows --help
 as_text_on_windows --version
 as_text_on_windows --bogus letter.trd
+
+# Started from a console, the program writes there: a Persian option it refuses is shown as the
+# Linux window shows it, not as the console code page's reading of its UTF-8 bytes.
+env -u DISPLAY QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 \
+  "$linux/src/app/parsetta" --نامه 2>linux.err || true
+LANG=C.UTF-8 script -qec "$(printf '%q ' wine "$parsetta" --نامه)" /dev/null </dev/null |
+  perl -p "$here/shown-lines.pl" >console.txt || true
+if ! diff linux.err console.txt; then
+  echo "parsetta.exe --نامه on a console: not the Linux window's lines (above)" >&2
+  exit 1
+fi
 
 wine explorer "/desktop=$desktop,800x600" "$parsetta" &
 pid=$!
