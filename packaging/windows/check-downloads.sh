@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows downloads, under Wine (scripts/with-wine.sh gives a prefix of its own): the
 # installer installs silently the files laid out as they should be, with the Start-menu entry,
-# the .trd association and the Add/Remove Programs entry; the installed trd2html runs; the
-# uninstaller removes all of it silently, leaving only what the user put there; the portable zip
-# holds exactly the same files.
+# the .trd association and the Add/Remove Programs entry; the installed trd2html runs; a .trd
+# document opened through the association starts the installed window with it chosen; the
+# uninstaller removes all of it silently, leaving only what is not Parsetta's (a file of the
+# user's, a .trd association another program took over); the portable zip holds exactly the
+# same files.
 #   usage: check-downloads.sh VERSION SETUP ZIP STAGE CMAKE WITH_WINDOW(ON|OFF)
 set -euo pipefail
 version=$1 setup=$2 zip=$3 stage=$4 cmake=$5 with_window=$6
