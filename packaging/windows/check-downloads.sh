@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows downloads, under Wine (scripts/with-wine.sh gives a prefix of its own): the
 # installer installs silently the files laid out as they should be, with the Start-menu entry,
-# the .trd association and the Add/Remove Programs entry; the installed trd2html runs; the
-# uninstaller removes all of it silently, leaving only what the user put there; the portable zip
-# holds exactly the same files.
+# the .trd association and the Add/Remove Programs entry; the installed trd2html runs; a .trd
+# document opened through the association starts the installed window with it chosen; the
+# uninstaller removes all of it silently, leaving only what is not Parsetta's (a file of the
+# user's, a .trd association another program took over); the portable zip holds exactly the
+# same files.
 #   usage: check-downloads.sh VERSION SETUP ZIP STAGE CMAKE WITH_WINDOW(ON|OFF)
 set -euo pipefail
 version=$1 setup=$2 zip=$3 stage=$4 cmake=$5 with_window=$6
@@ -86,12 +88,13 @@ fi
 # convert.ini of the folder it started in. Other tests' windows may be on the display: this one
 # is the window of the installed program's process.
 installed_window='C:\Program Files\Parsetta\bin\parsetta.exe'
-# The process of the installed window, found by its command line; nothing when there is none.
+# The process of the installed window, found by the program its command line starts with;
+# nothing when there is none.
 installed_window_pid() {
-  local entry command
+  local entry program
   for entry in /proc/[0-9]*; do
-    command=$(tr '\0' ' ' <"$entry/cmdline" 2>/dev/null) || continue
-    if [[ "$command" == "$installed_window "* ]]; then
+    { IFS= read -r -d '' program <"$entry/cmdline"; } 2>/dev/null || continue
+    if [ "$program" = "$installed_window" ]; then
       echo "${entry#/proc/}"
       return
     fi
@@ -134,14 +137,19 @@ if [ "$with_window" = ON ]; then
   window_pid=
 fi
 
+# Runs the uninstaller silently and waits for it: it goes on from a copy of itself in the
+# temporary folder, so that it can remove itself.
+uninstall() {
+  wine 'C:\Program Files\Parsetta\uninstall.exe' /S || fail "the uninstaller failed ($?)"
+  for _ in $(seq 600); do
+    [ -e "$install_dir/uninstall.exe" ] || has_key "$uninstall_key" || break
+    sleep 0.1
+  done
+}
+
 # A template of the user's own beside the installed one stays, and so does its folder.
 echo '<!- farsi ->' >"$install_dir/share/parsetta/mine.htm"
-wine 'C:\Program Files\Parsetta\uninstall.exe' /S || fail "the uninstaller failed ($?)"
-# It goes on from a copy of itself in the temporary folder, so that it can remove itself.
-for _ in $(seq 600); do
-  [ -e "$install_dir/uninstall.exe" ] || has_key "$uninstall_key" || break
-  sleep 0.1
-done
+uninstall
 left=$(cd "$install_dir" && find . | sort)
 [ "$left" = "$(printf '%s\n' . ./share ./share/parsetta ./share/parsetta/mine.htm)" ] ||
   fail "left after uninstalling: $left"
@@ -149,4 +157,13 @@ left=$(cd "$install_dir" && find . | sort)
 for key in "$uninstall_key" "$classes\\.trd" "$classes\\Parsetta.Document"; do
   ! has_key "$key" || fail "$key is left"
 done
+
+# .trd taken over by another program after the installation stays that program's.
+if [ "$with_window" = ON ]; then
+  wine "$setup" /S || fail "the second installation failed ($?)"
+  wine reg add "$classes\\.trd" /ve /d Other.Document /f >/dev/null
+  uninstall
+  [ "$(reg_value "$classes\\.trd")" = Other.Document ] || fail "another program's .trd is gone"
+  ! has_key "$classes\\Parsetta.Document" || fail "$classes\\Parsetta.Document is left"
+fi
 echo "check-downloads: the installer, its uninstaller and the zip are as they should be"
