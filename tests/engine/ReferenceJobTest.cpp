@@ -170,11 +170,11 @@ TEST_F(ReferenceJob, LongPagesGiveWhatThePlainJobGives) {
 }
 
 // A paragraph's end is found as it is decoded up to a length, and searched for first past it:
-// paragraphs of about that length (64 KiB), with a number, a font code, a mode code, the end
+// paragraphs of about that length (16 KiB), with a number, a font code, a mode code, the end
 // byte or a font code with the end byte as its argument at the places where the one way hands
 // over to the other, and the documents' text ending there too.
 TEST_F(ReferenceJob, ParagraphsAsLongAsTheEndIsSoughtGiveWhatThePlainJobGives) {
-    constexpr std::size_t Sought = std::size_t{64} << 10;
+    constexpr std::size_t Sought = std::size_t{16} << 10;
     const std::string header = std::string("\x1B"
                                            "C.\x1B"
                                            "C.\x1B"

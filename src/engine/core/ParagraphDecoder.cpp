@@ -33,8 +33,10 @@ constexpr std::int32_t SoughtStretch = 512;
 // bounded whatever its length.
 constexpr std::int32_t StreamAbove = std::int32_t{1} << 20;
 // How far a paragraph's end is sought while it is decoded; a longer paragraph, whose decoding
-// up to here is dropped, is measured by a search first. Its room stays small beside the output.
-constexpr std::int32_t SoughtUpTo = std::int32_t{64} << 10;
+// up to here is dropped, is measured by a search first. What is dropped then (six bytes a code
+// at most, but for style texts) fits in the room a page's output starts with, so that a long
+// paragraph grows no buffer that the search alone would not.
+constexpr std::int32_t SoughtUpTo = std::int32_t{16} << 10;
 // While streaming, the decoded bytes are passed on in pieces of about this size.
 constexpr std::size_t StreamPiece = std::size_t{1} << 20;
 
