@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
 #include <memory>
@@ -16,6 +17,14 @@
 #include <unistd.h>
 
 namespace {
+
+// The program the tests start: the build's trd2html, unless TRD2HTML_PROGRAM names another
+// (tests/windows/trd2html-under-wine.sh, which starts the Windows build under Wine). Read before
+// any test forks.
+const char* const Trd2HtmlProgram = [] {
+    const char* named = std::getenv("TRD2HTML_PROGRAM");
+    return named != nullptr && *named != '\0' ? named : TRD2HTML_PATH;
+}();
 
 using TFile = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
@@ -40,13 +49,13 @@ std::string ReadAll(std::FILE* file) {
 // In the child: goes to `workDir` and becomes trd2html; never returns.
 [[noreturn]] void ExecTrd2Html(const std::vector<std::string>& args, const std::string& workDir) {
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(TRD2HTML_PATH));
+    argv.push_back(const_cast<char*>(Trd2HtmlProgram));
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
     if (chdir(workDir.c_str()) == 0) {
-        execv(TRD2HTML_PATH, argv.data());
+        execv(Trd2HtmlProgram, argv.data());
     }
     _exit(127);
 }

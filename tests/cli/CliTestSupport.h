@@ -16,7 +16,8 @@ struct TProcessResult {
     std::string Err;
 };
 
-// Runs the trd2html that the build made, in `workDir`, with standard input empty.
+// Runs the trd2html that the build made (or the program that the environment variable
+// TRD2HTML_PROGRAM names), in `workDir`, with standard input empty.
 TProcessResult RunTrd2Html(const std::vector<std::string>& args, const std::string& workDir);
 
 // The same as the user "nobody" when the tests run as root, who reads and writes whatever the
