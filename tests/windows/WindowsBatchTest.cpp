@@ -80,6 +80,20 @@ TEST(WindowsBatch, APersianTreeAndADeepOneAreWalkedAndMirrored) {
     }
 }
 
+// A folder is often typed, or completed by the shell, with its separator at the end: its tree is
+// walked all the same, its subfolders too.
+TEST(WindowsBatch, AFolderNamedWithItsSeparatorAtTheEndIsWalked) {
+    const TTempDir dir;
+    MakeDocument(dir, "archive/top.trd", "بالا");
+    MakeDocument(dir, "archive/sub/inner.trd", "درون");
+    for (const std::string separator : {"/", "\\"}) {
+        const parsetta::TBatchPlan plan =
+            parsetta::PlanBatch({dir.Path("archive") + separator}, parsetta::TBatchOptions{});
+        EXPECT_TRUE(plan.FolderProblems.empty()) << separator;
+        EXPECT_EQ(plan.Tasks.size(), 2u) << separator;
+    }
+}
+
 // As two identical names are: the second document is refused, and the first one's page is
 // written, whether the names differ in the file's name or in a folder of the mirrored trees.
 TEST(WindowsBatch, OutputsThatDifferOnlyInCaseAreOneFile) {

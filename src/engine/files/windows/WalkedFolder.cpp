@@ -54,10 +54,17 @@ TWalkedFolder::~TWalkedFolder() {
 
 int TWalkedFolder::List(const std::function<bool(std::string_view)>& keep,
                         std::vector<TFolderEntry>& entries) {
+    // A root typed with its separator at the end ("archive\", "C:\") keeps it in its full
+    // path, and behind "\\?\" a doubled separator names no folder.
+    std::wstring pattern = FullWidePath(Path);
+    if (!pattern.ends_with(L'\\')) {
+        pattern += L'\\';
+    }
+    pattern += L'*';
     WIN32_FIND_DATAW found{};
     const HANDLE listing =
-        ::FindFirstFileExW((FullWidePath(Path) + L"\\*").c_str(), FindExInfoBasic, &found,
-                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                           FIND_FIRST_EX_LARGE_FETCH);
     if (listing == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         return error == ERROR_FILE_NOT_FOUND ? 0 : ErrnoOf(error);
