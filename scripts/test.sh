@@ -8,7 +8,8 @@
 #   python   the Python package, its wheel in a new virtual environment
 #   web      the browser page in headless Chromium
 #   windows  the mingw-w64 build for Windows, its tests, trd2html.exe's differential against
-#            the release build and the window driven by clicks, under Wine (a new prefix per run)
+#            the release build, the release build's CLI suite against trd2html.exe and the
+#            window driven by clicks, under Wine (a new prefix per run)
 #   asan     the whole suite again under AddressSanitizer and UBSan
 #   usage: scripts/test.sh [STAGE...]
 set -euo pipefail
@@ -67,12 +68,14 @@ for stage in "${stages[@]}"; do
     bash web/test.sh
     ;;
   windows)
-    # The differential compares trd2html.exe with the release build's trd2html.
+    # The differential compares trd2html.exe with the release build's trd2html; the release
+    # build's CLI suite runs against trd2html.exe.
     build_release
     cmake --preset windows
     cmake --build --preset windows -j "$jobs"
     bash scripts/with-wine.sh bash -c "ctest --preset windows -j $jobs &&
       bash tests/windows/differential.sh build/release build/windows &&
+      bash tests/windows/cli-under-wine.sh build/release build/windows $jobs &&
       bash tests/windows/window-under-wine.sh build/release build/windows"
     ;;
   asan)
