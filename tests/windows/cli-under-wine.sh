@@ -38,10 +38,6 @@ left_out=(
   Trd2HtmlProgress.QuietLeavesOnlyTheFailures
   # Unix links, which Wine shows as what they lead to, or as nothing when they are broken.
   Trd2HtmlOutput.OutputDirThatIsNoFolderIsNamedForWhatItIs
-  # Its "./" and ".." cases hold; its linked folder's page replaces the first page, unnoticed,
-  # because a path is resolved by its spelling only on Windows: a fault of trd2html.exe too
-  # where a folder is a link or a junction, reported, not yet mended.
-  Trd2HtmlBatch.OtherSpellingsOfTheSameOutputAreRefused
   # Wine takes one letter case for the other in every folder, as NTFS does.
   All/Trd2HtmlCaseFold.OneFileIsOneOutput/two_cases_where_they_are_two_files
   Trd2HtmlFolder.DocumentsComeInTheOrderOfTheirNames

@@ -21,6 +21,15 @@ std::string Resolved(const fs::path& path) {
     return Utf8String(key);
 }
 
+// The same for a folder: where it exists, the path the system resolves it to, so that a folder
+// reached through a link or a junction is the folder it leads to.
+std::string ResolvedFolderKey(const std::string& folder) {
+    if (const std::optional<std::string> resolved = ResolvedFolder(folder)) {
+        return *resolved;
+    }
+    return Resolved(Utf8Path(folder));
+}
+
 std::string Folded(std::string key) {
     for (char& c : key) {
         c = AsciiLower(c);
@@ -53,8 +62,8 @@ std::string TOutputClaims::KeyOf(const std::string& output) {
     const std::string folder = Utf8String(path.parent_path());
     auto known = ResolvedFolders.find(folder);
     if (known == ResolvedFolders.end()) {
-        known = ResolvedFolders.emplace(folder, Resolved(Utf8Path(folder.empty() ? "." : folder)))
-                    .first;
+        known =
+            ResolvedFolders.emplace(folder, ResolvedFolderKey(folder.empty() ? "." : folder)).first;
     }
     return Utf8String(Utf8Path(known->second) / name);
 }

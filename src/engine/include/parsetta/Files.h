@@ -101,6 +101,10 @@ TFileResult ConvertFileToSink(const TFileJob& job, const TConvertOptions& option
 // False also when no file can be created there.
 bool FolderIgnoresCase(const std::string& folder);
 
+// The full path of the existing `folder` with its links (and on Windows its junctions) followed,
+// as the system resolves it; nothing when it cannot be opened.
+std::optional<std::string> ResolvedFolder(const std::string& folder);
+
 // True when `path` names an existing character device or named pipe (through links).
 bool IsDeviceOrPipe(const std::string& path);
 
