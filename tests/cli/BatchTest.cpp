@@ -138,8 +138,8 @@ TEST(Trd2HtmlBatch, SecondDocumentForTheSameOutputIsRefused) {
 
     EXPECT_EQ(run.ExitStatus, 1);
     EXPECT_EQ(ReadFileBytes(dir.Path("out/letter.html")), EngineOutput(first, TestTemplate, {}));
-    EXPECT_EQ(run.Err,
-              "trd2html: b/letter.trd: out/letter.html is already the output of a/letter.trd\n");
+    EXPECT_EQ(run.Err, "trd2html: b/letter.trd: " + MadePath("out/letter.html") +
+                           " is already the output of a/letter.trd\n");
 }
 
 // One page reached by other spellings of its path: a bare name and its "./" form, through "..",

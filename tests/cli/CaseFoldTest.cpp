@@ -95,31 +95,32 @@ TEST_P(Trd2HtmlCaseFold, OneFileIsOneOutput) {
 // Each case's first file is the first document, the second (if any) the second.
 INSTANTIATE_TEST_SUITE_P(
     All, Trd2HtmlCaseFold,
-    testing::Values(
-        TCaseFoldCase{"mirrored_folders_in_two_cases",
-                      {{"tree/A/x.trd", ""}, {"tree/a/x.trd", ""}},
-                      {"-q", "-d", "fat/out", "tree"},
-                      "trd2html: tree/a/x.trd: fat/out/a/x.html is already the output of "
-                      "tree/A/x.trd\n",
-                      "fat/out/A/x.html"},
-        TCaseFoldCase{"names_in_two_cases",
-                      {{"Letter.trd", ""}, {"letter.TRD", ""}},
-                      {"-q", "-d", "fat", "Letter.trd", "letter.TRD"},
-                      "trd2html: letter.TRD: fat/letter.html is already the output of "
-                      "Letter.trd\n",
-                      "fat/Letter.html"},
-        TCaseFoldCase{"one_document_in_two_cases",
-                      {{"fat/letter.trd", ""}},
-                      {"-q", "fat/letter.trd", "fat/./letter.TRD"},
-                      "trd2html: fat/./letter.TRD: fat/./letter.html is already the output of "
-                      "fat/letter.trd\n",
-                      "fat/letter.html"},
-        TCaseFoldCase{"two_cases_where_they_are_two_files",
-                      {{"Letter.trd", ""}, {"letter.TRD", ""}},
-                      {"-q", "-d", "out", "Letter.trd", "letter.TRD"},
-                      "",
-                      "out/Letter.html",
-                      "out/letter.html"}),
+    testing::Values(TCaseFoldCase{"mirrored_folders_in_two_cases",
+                                  {{"tree/A/x.trd", ""}, {"tree/a/x.trd", ""}},
+                                  {"-q", "-d", "fat/out", "tree"},
+                                  "trd2html: " + MadePath("tree/a/x.trd") + ": fat/out" +
+                                      MadePath("/a/x.html") + " is already the output of " +
+                                      MadePath("tree/A/x.trd") + "\n",
+                                  "fat/out/A/x.html"},
+                    TCaseFoldCase{"names_in_two_cases",
+                                  {{"Letter.trd", ""}, {"letter.TRD", ""}},
+                                  {"-q", "-d", "fat", "Letter.trd", "letter.TRD"},
+                                  "trd2html: letter.TRD: fat" + MadePath("/letter.html") +
+                                      " is already the output of Letter.trd\n",
+                                  "fat/Letter.html"},
+                    TCaseFoldCase{
+                        "one_document_in_two_cases",
+                        {{"fat/letter.trd", ""}},
+                        {"-q", "fat/letter.trd", "fat/./letter.TRD"},
+                        "trd2html: fat/./letter.TRD: fat/./letter.html is already the output of "
+                        "fat/letter.trd\n",
+                        "fat/letter.html"},
+                    TCaseFoldCase{"two_cases_where_they_are_two_files",
+                                  {{"Letter.trd", ""}, {"letter.TRD", ""}},
+                                  {"-q", "-d", "out", "Letter.trd", "letter.TRD"},
+                                  "",
+                                  "out/Letter.html",
+                                  "out/letter.html"}),
     [](const testing::TestParamInfo<TCaseFoldCase>& info) { return info.param.Name; });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "TrdBuilder.h"
 #include <parsetta/Core.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -149,6 +150,14 @@ TProcessResult RunTrd2HtmlOnTerminal(const std::vector<std::string>& args,
     close(terminal);
     result.ExitStatus = WaitForExit(child);
     return result;
+}
+
+std::string MadePath(std::string path) {
+    const char* separator = std::getenv("TRD2HTML_SEPARATOR");
+    if (separator != nullptr && separator[0] != '\0') {
+        std::replace(path.begin(), path.end(), '/', separator[0]);
+    }
+    return path;
 }
 
 std::string MakeDocument(int variant) {

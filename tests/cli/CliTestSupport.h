@@ -35,6 +35,11 @@ TProcessResult RunTrd2HtmlWithOpenFiles(const std::vector<std::string>& args,
 TProcessResult RunTrd2HtmlOnTerminal(const std::vector<std::string>& args,
                                      const std::string& workDir);
 
+// `path` as trd2html shows a path that it makes itself (a document found in a folder, an output
+// in -d's folder): each "/" is the separator of the system it runs on, which the environment
+// variable TRD2HTML_SEPARATOR names where that is not "/" (trd2html.exe's "\").
+std::string MadePath(std::string path);
+
 // A document of a few paragraphs with fonts of several sizes and styles, digits, YEH and a
 // Latin run, so that every option of trd2html changes its HTML. Different `variant`s differ in
 // text, in fonts and in the state their last paragraph leaves behind.

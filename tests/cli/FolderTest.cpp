@@ -166,8 +166,9 @@ TEST(Trd2HtmlFolder, DocumentsAndFoldersMixWithTheCollisionRuleKept) {
         RunTrd2Html({"-q", "-d", "out", "other/letter.trd", "archive"}, dir.Path(""));
 
     EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_EQ(run.Err, "trd2html: archive/letter.trd: out/letter.html is already the output of "
-                       "other/letter.trd\n");
+    EXPECT_EQ(run.Err, "trd2html: " + MadePath("archive/letter.trd") + ": " +
+                           MadePath("out/letter.html") +
+                           " is already the output of other/letter.trd\n");
     EXPECT_EQ(ReadFileBytes(dir.Path("out/letter.html")), EngineOutput(named, page, {}));
     EXPECT_EQ(ReadFileBytes(dir.Path("out/sub/letter.html")), EngineOutput(deeper, page, {}));
 }
@@ -202,10 +203,11 @@ TEST(Trd2HtmlFolder, FoldersAmongThousandsOfDocumentsKeepTheirPlaces) {
 
     EXPECT_EQ(run.ExitStatus, 1);
     EXPECT_EQ(run.Err, "trd2html: empty: no .trd documents in this folder\n"
-                       "trd2html: x/letter.trd: out/letter.html is already the output of "
-                       "archive/letter.trd\n"
-                       "trd2html: late/first.trd: out/first.html is already the output of "
-                       "y/first.trd\n");
+                       "trd2html: x/letter.trd: " +
+                           MadePath("out/letter.html") + " is already the output of " +
+                           MadePath("archive/letter.trd") +
+                           "\ntrd2html: " + MadePath("late/first.trd") + ": " +
+                           MadePath("out/first.html") + " is already the output of y/first.trd\n");
     EXPECT_EQ(FilesBelow(dir.Path("out")).size(), 1197u);
 }
 
@@ -262,9 +264,10 @@ TEST(Trd2HtmlFolder, MirroredFolderThatCannotBeMadeFailsItsDocuments) {
     const TProcessResult run = RunTrd2Html({"-q", "-d", "out", "arc"}, dir.Path(""));
 
     EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_EQ(run.Err, "trd2html: cannot create output folder out/sub: it is not a folder\n"
-                       "trd2html: arc/sub/b.trd: Failed to open OUT-file! (cannot create "
-                       "out/sub/b.html: no such folder)\n");
+    EXPECT_EQ(run.Err, "trd2html: cannot create output folder " + MadePath("out/sub") +
+                           ": it is not a folder\ntrd2html: " + MadePath("arc/sub/b.trd") +
+                           ": Failed to open OUT-file! (cannot create " +
+                           MadePath("out/sub/b.html") + ": no such folder)\n");
     EXPECT_EQ(ReadFileBytes(dir.Path("out/sub")), "an earlier file");
     EXPECT_TRUE(fs::exists(dir.Path("out/a.html")));
 }

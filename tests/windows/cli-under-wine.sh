@@ -9,6 +9,9 @@ suite=$(realpath "$1")/tests/cli/trd2html_test
 export TRD2HTML_EXE
 TRD2HTML_EXE=$(realpath "$2")/src/cli/trd2html.exe
 export TRD2HTML_PROGRAM=$here/trd2html-under-wine.sh
+# The paths that trd2html.exe joins (a document found in a folder, an output in -d's folder) are
+# joined with Windows's separator: "out\letter.html".
+export TRD2HTML_SEPARATOR='\'
 shards=${3:-$(nproc)}
 
 # The tests that cannot hold on Windows or under Wine, each for a reason of the system, not of
@@ -41,14 +44,6 @@ left_out=(
   # Wine takes one letter case for the other in every folder, as NTFS does.
   All/Trd2HtmlCaseFold.OneFileIsOneOutput/two_cases_where_they_are_two_files
   Trd2HtmlFolder.DocumentsComeInTheOrderOfTheirNames
-  # Paths that trd2html.exe makes (the mirrored tree, -d's folder) are joined with Windows's
-  # separator, "out\letter.html"; these tests expect "/".
-  Trd2HtmlBatch.SecondDocumentForTheSameOutputIsRefused
-  Trd2HtmlFolder.DocumentsAndFoldersMixWithTheCollisionRuleKept
-  Trd2HtmlFolder.MirroredFolderThatCannotBeMadeFailsItsDocuments
-  Trd2HtmlFolder.FoldersAmongThousandsOfDocumentsKeepTheirPlaces
-  All/Trd2HtmlCaseFold.OneFileIsOneOutput/mirrored_folders_in_two_cases
-  All/Trd2HtmlCaseFold.OneFileIsOneOutput/names_in_two_cases
 )
 filter=-$(IFS=:; echo "${left_out[*]}")
 
