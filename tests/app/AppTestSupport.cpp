@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "OpenDialog.h"
 #include "PathBytes.h"
+#include "TrdBuilder.h"
 #include <parsetta/Utf8Path.h>
 
 TWorkingDir::TWorkingDir() : Previous(std::filesystem::current_path()) {
@@ -67,6 +68,18 @@ TStartedWindow::TStartedWindow() {
 }
 
 TStartedWindow::~TStartedWindow() = default;
+
+std::string OneParagraph() {
+    return TrdBuilder().Markers().HeaderEnd().Farsi("سلام").EndParagraph().End().TakeBytes();
+}
+
+TReadyWindow::TReadyWindow(const std::string& document, const std::string& htmlTemplate) {
+    DocumentPath = cwd.Dir.Write("letter.trd", document);
+    Dialogs.Queue(DocumentPath);
+    Dialogs.Queue(cwd.Dir.Write("page.htm", htmlTemplate));
+    Window.SpeedButton1.Click();
+    Window.SpeedButton2.Click();
+}
 
 std::string EditColour(const TEdit& edit) {
     switch (edit.Color()) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "ConvertUnit1.h"
 #include "EngineTestSupport.h"
 #include "MessageBox.h"
 
 class TEdit;
-class TForm1;
 
 // A fresh temporary folder made the working directory; the previous one comes back afterwards.
 class TWorkingDir {
@@ -80,6 +80,25 @@ struct TStartedWindow {
     TDialogAnswers Dialogs;
     std::string Docs;
     std::unique_ptr<TForm1> Window;
+};
+
+// A small template whose marker is in lower case.
+inline constexpr char PageTemplate[] = "<html><body>\n<!- farsi ->\n</body></html>\n";
+
+// A document of one Farsi paragraph.
+std::string OneParagraph();
+
+// A window whose document (`letter.trd`) and template (`page.htm`) were chosen in the dialog from
+// a fresh working directory; message boxes and dialogs are answered by the test.
+struct TReadyWindow {
+    explicit TReadyWindow(const std::string& document,
+                          const std::string& htmlTemplate = PageTemplate);
+
+    TWorkingDir cwd;
+    TBoxAnswers Boxes;
+    TDialogAnswers Dialogs;
+    TForm1 Window;
+    std::string DocumentPath;
 };
 
 // The colour state of an edit box: "system" until the window first sets it, then "white" or

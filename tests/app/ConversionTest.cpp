@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr char Template[] = "<html><body>\n<!- farsi ->\n</body></html>\n";
-
 // One bold font of size step 5 used by a Farsi paragraph that holds a YEH, then a blank
 // paragraph and a plain one: every option of the window changes the output.
 std::string SampleDocument() {
@@ -49,23 +47,6 @@ std::string EngineOutput(const std::string& document, const std::string& htmlTem
     return ReadFileBytes(dir.Path("letter.html"));
 }
 
-// A window whose document and template were chosen in the dialog from the working directory.
-struct TReadyWindow {
-    explicit TReadyWindow(const std::string& document, const std::string& htmlTemplate = Template) {
-        DocumentPath = cwd.Dir.Write("letter.trd", document);
-        Dialogs.Queue(DocumentPath);
-        Dialogs.Queue(cwd.Dir.Write("page.htm", htmlTemplate));
-        Window.SpeedButton1.Click();
-        Window.SpeedButton2.Click();
-    }
-
-    TWorkingDir cwd;
-    TBoxAnswers Boxes;
-    TDialogAnswers Dialogs;
-    TForm1 Window;
-    std::string DocumentPath;
-};
-
 TEST(Conversion, GoWritesTheEnginesOutputWithTheWindowsOptions) {
     const TOptions optionSets[] = {{true, false, true}, {false, true, false}};
     for (const TOptions& options : optionSets) {
@@ -79,7 +60,7 @@ TEST(Conversion, GoWritesTheEnginesOutputWithTheWindowsOptions) {
         window.GoButton.Click();
 
         const std::string output = ReadFileBytes(ready.cwd.Dir.Path("letter.html"));
-        EXPECT_EQ(output, EngineOutput(SampleDocument(), Template, options));
+        EXPECT_EQ(output, EngineOutput(SampleDocument(), PageTemplate, options));
         EXPECT_EQ(output.find("<tt>0</tt>") != std::string::npos, options.Numbers);
         EXPECT_EQ(output.find("\xDB\x8C") != std::string::npos, options.FarsiYeh);  // FARSI YEH
         EXPECT_EQ(output.find("\xD9\x8A") != std::string::npos, !options.FarsiYeh); // YEH
@@ -106,10 +87,10 @@ TEST(Conversion, AFailedJobShowsItsStatus) {
         const char* Shown;
     };
     const TCase cases[] = {
-        {"not a document", "plain words", Template, false, "Input file is not Tovarel file!"},
+        {"not a document", "plain words", PageTemplate, false, "Input file is not Tovarel file!"},
         {"template without the marker", SampleDocument(), "<html></html>", false,
          "HTM-file has no <!- farsi -> marker!"},
-        {"output cannot replace a folder", SampleDocument(), Template, true,
+        {"output cannot replace a folder", SampleDocument(), PageTemplate, true,
          "Failed to open OUT-file!"},
     };
     for (const TCase& c : cases) {
@@ -192,7 +173,7 @@ TEST(Conversion, AFullPathTypedIntoABoxIsUsedAsItIs) {
         std::filesystem::create_directory(started.cwd.Dir.Path(folder));
     }
     const std::string document = started.cwd.Dir.Write("archive/letter.trd", SampleDocument());
-    const std::string htmlTemplate = started.cwd.Dir.Write("web/page.htm", Template);
+    const std::string htmlTemplate = started.cwd.Dir.Write("web/page.htm", PageTemplate);
     window.edTRD.SetText(" " + document + "\t");
     window.edHTML.SetText(htmlTemplate);
 
@@ -206,7 +187,7 @@ TEST(Conversion, AFullPathTypedIntoABoxIsUsedAsItIs) {
     EXPECT_EQ(window.edHTML.Text(), "page.htm");
     EXPECT_EQ(window.Label3.Caption(), "Job done!\nletter.trd converted.");
     EXPECT_EQ(ReadFileBytes(started.cwd.Dir.Path("archive/letter.html")),
-              EngineOutput(SampleDocument(), Template, {false, false, true}));
+              EngineOutput(SampleDocument(), PageTemplate, {false, false, true}));
     EXPECT_EQ(ReadFileBytes("convert.ini"), SettingsFile(document, htmlTemplate, "001"));
 }
 
@@ -228,7 +209,7 @@ TEST(Conversion, OtherTypedNamesStayInTheirBoxes) {
         TForm1& window = *started.Window;
         std::filesystem::create_directory(started.Docs + "sub");
         started.cwd.Dir.Write("docs/sub/letter.trd", SampleDocument());
-        started.cwd.Dir.Write("docs/old.htm", Template);
+        started.cwd.Dir.Write("docs/old.htm", PageTemplate);
         std::string typed = c.Typed;
         if (typed.rfind("<cwd>/", 0) == 0) {
             typed.replace(0, 6, started.cwd.Slashed());
@@ -265,7 +246,7 @@ TEST(Conversion, APersianFileNameSurvivesSettingsAndConversion) {
         TDialogAnswers dialogs;
         TForm1 window;
         dialogs.Queue(cwd.Dir.Write("اسناد/نامه.trd", SampleDocument()));
-        dialogs.Queue(cwd.Dir.Write("اسناد/قالب.htm", Template));
+        dialogs.Queue(cwd.Dir.Write("اسناد/قالب.htm", PageTemplate));
         window.SpeedButton1.Click();
         window.SpeedButton2.Click();
         EXPECT_EQ(window.edTRD.Text(), "نامه.trd");
@@ -281,7 +262,7 @@ TEST(Conversion, APersianFileNameSurvivesSettingsAndConversion) {
     restarted.GoButton.Click();
     EXPECT_EQ(restarted.Label3.Caption(), "Job done!\nنامه.trd converted.");
     EXPECT_EQ(ReadFileBytes(folder + "/نامه.html"),
-              EngineOutput(SampleDocument(), Template, {true, false, true}));
+              EngineOutput(SampleDocument(), PageTemplate, {true, false, true}));
 }
 
 } // namespace

@@ -21,31 +21,19 @@
 #include "QtOpenDialog.h"
 #include "QtTestSupport.h"
 #include "QtText.h"
-#include "TrdBuilder.h"
 
 namespace {
 
 constexpr char DocumentFilter[] = "TRD files (*.trd)|*.TRD";
 constexpr char TemplateFilter[] = "HTM files (*.htm)|*.HTM|HTML files (*.html)|*.HTML";
 
-// A document of one Farsi paragraph.
-std::string OneParagraph() {
-    return TrdBuilder().Markers().HeaderEnd().Farsi("سلام").EndParagraph().End().TakeBytes();
-}
-
 // A click on Go! converts; so do Space, Return and the keypad's Enter on the focused button.
 TEST(QtBinding, GoIsPressedByTheMouseAndTheKeyboard) {
     const std::optional<Qt::Key> presses[] = {std::nullopt, Qt::Key_Space, Qt::Key_Return,
                                               Qt::Key_Enter};
     for (const std::optional<Qt::Key> key : presses) {
-        TWorkingDir cwd;
-        TBoxAnswers boxes;
-        TDialogAnswers dialogs;
-        TForm1 window;
-        dialogs.Queue(cwd.Dir.Write("letter.trd", OneParagraph()));
-        dialogs.Queue(cwd.Dir.Write("page.htm", "<!- farsi ->"));
-        window.SpeedButton1.Click();
-        window.SpeedButton2.Click();
+        TReadyWindow ready(OneParagraph(), "<!- farsi ->");
+        TForm1& window = ready.Window;
         ASSERT_TRUE(ShowActive(window));
         window.GoButton.Native()->setFocus();
 
@@ -56,7 +44,7 @@ TEST(QtBinding, GoIsPressedByTheMouseAndTheKeyboard) {
         }
 
         const int pressed = key ? *key : 0;
-        EXPECT_TRUE(std::filesystem::exists(cwd.Dir.Path("letter.html"))) << pressed;
+        EXPECT_TRUE(std::filesystem::exists(ready.cwd.Dir.Path("letter.html"))) << pressed;
         EXPECT_EQ(window.Label3.Caption(), "Job done!\nletter.trd converted.") << pressed;
     }
 }

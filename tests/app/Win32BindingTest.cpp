@@ -15,17 +15,11 @@
 #include "AppTestSupport.h"
 #include "ConvertUnit1.h"
 #include "MessageBox.h"
-#include "TrdBuilder.h"
 #include "Win32Controls.h"
 #include "WindowTitle.h"
 #include <parsetta/WideText.h>
 
 namespace {
-
-// A document of one Farsi paragraph.
-std::string OneParagraph() {
-    return TrdBuilder().Markers().HeaderEnd().Farsi("سلام").EndParagraph().End().TakeBytes();
-}
 
 // The left mouse button pressed at `down` and released at `up`, inside `control`'s own area.
 void MouseClick(HWND control, POINT down, POINT up) {
@@ -159,14 +153,8 @@ TEST(Win32Binding, TabVisitsTheControlsInTheirOrder) {
 // A click on Go! converts; so does Space on the focused button.
 TEST(Win32Binding, GoIsPressedByTheMouseAndTheKeyboard) {
     for (const bool byKeyboard : {false, true}) {
-        TWorkingDir cwd;
-        TBoxAnswers boxes;
-        TDialogAnswers dialogs;
-        TForm1 window;
-        dialogs.Queue(cwd.Dir.Write("letter.trd", OneParagraph()));
-        dialogs.Queue(cwd.Dir.Write("page.htm", "<!- farsi ->"));
-        window.SpeedButton1.Click();
-        window.SpeedButton2.Click();
+        TReadyWindow ready(OneParagraph(), "<!- farsi ->");
+        TForm1& window = ready.Window;
         window.Form.Show();
         const HWND go = window.GoButton.Native()->Handle;
         ::SetFocus(go);
@@ -177,7 +165,7 @@ TEST(Win32Binding, GoIsPressedByTheMouseAndTheKeyboard) {
             MouseClick(go, {5, 5}, {5, 5});
         }
 
-        EXPECT_TRUE(Exists(cwd.Dir.Path("letter.html"))) << byKeyboard;
+        EXPECT_TRUE(Exists(ready.cwd.Dir.Path("letter.html"))) << byKeyboard;
         EXPECT_EQ(window.Label3.Caption(), "Job done!\nletter.trd converted.") << byKeyboard;
     }
 }

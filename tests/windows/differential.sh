@@ -44,17 +44,9 @@ wine "$windows" -q --to docx -o - "$document" > /dev/null
 
 # Text is text on Windows: --help, --version and the messages have the Linux build's bytes with
 # each line end CR LF, and the same exit status.
-as_text_on_windows() {
-  local want=0 got=0
-  "$linux/src/cli/trd2html" "$@" > linux.out 2> linux.err || want=$?
-  wine "$windows" "$@" > windows.out 2> windows.err || got=$?
-  if [ "$want" != "$got" ]; then
-    echo "trd2html.exe $*: exit status $got, the Linux build's $want" >&2
-    exit 1
-  fi
-  sed 's/$/\r/' linux.out | cmp - windows.out
-  sed 's/$/\r/' linux.err | cmp - windows.err
-}
+source "$here/text-as-on-linux.sh"
+linux_trd2html() { "$linux/src/cli/trd2html" "$@"; }
+as_text_on_windows() { text_as_on_linux trd2html.exe linux_trd2html "$windows" "$@"; }
 as_text_on_windows --help
 as_text_on_windows --version
 as_text_on_windows --jobs 0 "$document"

@@ -52,19 +52,13 @@ click() { xdotool mousemove --window "$screen" "$1" "$2" click 1; }
 
 # --help and --version print the Linux window's texts, each line ended by CR LF; an unknown
 # option is refused alike, with status 2. No window is made.
-as_text_on_windows() {
-  local want=0 got=0
-  # Offscreen, where Qt has what it needs and so says nothing of its own.
+source "$here/text-as-on-linux.sh"
+# Offscreen, where Qt has what it needs and so says nothing of its own.
+linux_window() {
   env -u DISPLAY QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" \
-    "$linux/src/app/parsetta" "$@" >linux.out 2>linux.err || want=$?
-  wine "$parsetta" "$@" >windows.out 2>windows.err || got=$?
-  if [ "$want" != "$got" ]; then
-    echo "parsetta.exe $*: exit status $got, the Linux window's $want" >&2
-    exit 1
-  fi
-  sed 's/$/\r/' linux.out | cmp - windows.out
-  sed 's/$/\r/' linux.err | cmp - windows.err
+    "$linux/src/app/parsetta" "$@"
 }
+as_text_on_windows() { text_as_on_linux parsetta.exe linux_window "$parsetta" "$@"; }
 mkdir -m 700 runtime
 as_text_on_windows --help
 as_text_on_windows --version
@@ -72,8 +66,7 @@ as_text_on_windows --bogus letter.trd
 
 # Started from a console, the program writes there: a Persian option it refuses is shown as the
 # Linux window shows it, not as the console code page's reading of its UTF-8 bytes.
-env -u DISPLAY QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 \
-  "$linux/src/app/parsetta" --نامه 2>linux.err || true
+LANG=C.UTF-8 linux_window --نامه 2>linux.err || true
 LANG=C.UTF-8 script -qec "$(printf '%q ' wine "$parsetta" --نامه)" /dev/null </dev/null |
   perl -p "$here/shown-lines.pl" >console.txt || true
 if ! diff linux.err console.txt; then
